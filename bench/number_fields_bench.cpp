@@ -15,8 +15,8 @@
 
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
-#include "textio/compact_field.hpp"
-#include "textio/output_fields.hpp"
+#include "numbers/compact_field.hpp"
+#include "numbers/output_fields.hpp"
 
 namespace {
 
@@ -53,7 +53,7 @@ void general_15_6(benchmark::State& state) {
     std::array<char, 16> field{};
     std::size_t i = 0;
     for (auto _ : state) {
-        textio::format_general(values()[i++ & 4095], 15, 6, field.data());
+        numbers::format_general(values()[i++ & 4095], 15, 6, field.data());
         benchmark::DoNotOptimize(field.data());
         benchmark::ClobberMemory();
     }
@@ -62,10 +62,10 @@ BENCHMARK(general_15_6);
 
 // The fast path of the table: the same field without its blanks, written in place.
 void general_15_6_compact(benchmark::State& state) {
-    std::array<char, textio::compact_general_room> field{};
+    std::array<char, numbers::compact_general_room> field{};
     std::size_t i = 0;
     for (auto _ : state) {
-        textio::compact_general_15_6(values()[i++ & 4095], field.data());
+        numbers::compact_general_15_6(values()[i++ & 4095], field.data());
         benchmark::DoNotOptimize(field.data());
         benchmark::ClobberMemory();
     }
@@ -76,7 +76,7 @@ void general_25_15(benchmark::State& state) {
     std::array<char, 26> field{};
     std::size_t i = 0;
     for (auto _ : state) {
-        textio::format_general(values()[i++ & 4095], 25, 15, field.data());
+        numbers::format_general(values()[i++ & 4095], 25, 15, field.data());
         benchmark::DoNotOptimize(field.data());
         benchmark::ClobberMemory();
     }

@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "finding.hpp"
-#include "textio/input_fields.hpp"
-#include "textio/output_fields.hpp"
+#include "numbers/input_fields.hpp"
+#include "numbers/output_fields.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -72,14 +72,14 @@ double general_tolerance(double x, int d) {
 }
 
 void check_general(double x, int w, int d) {
-    const std::string field = textio::general_field(x, w, d);
+    const std::string field = numbers::general_field(x, w, d);
     const std::string where =
         std::to_string(w) + "/" + std::to_string(d) + " field \"" + field + "\" of " + show(x);
     require(field.size() == static_cast<std::size_t>(w), "width of " + where);
     require(only_field_characters(field), "character in " + where);
     require(field.find('*') == std::string::npos, "asterisks in " + where);
-    const textio::RealField read = textio::parse_general_field(without_blanks(field), d);
-    require(read.error == textio::FieldError::none, "unreadable " + where);
+    const numbers::RealField read = numbers::parse_general_field(without_blanks(field), d);
+    require(read.error == numbers::FieldError::none, "unreadable " + where);
     // A subnormal value is written as a zero that keeps its sign.
     const bool subnormal = x != 0.0 && std::fabs(x) < std::numeric_limits<double>::min();
     if (subnormal) {
@@ -95,7 +95,7 @@ void check_general(double x, int w, int d) {
 // than four characters (from 99.95 up, from -9.95 down; a little room either side for the
 // rounding of the boundary), otherwise within half a unit of the decimal.
 void check_fixed(double x) {
-    const std::string field = textio::fixed_field(x, 4, 1);
+    const std::string field = numbers::fixed_field(x, 4, 1);
     const std::string where = "4/1 field \"" + field + "\" of " + show(x);
     require(field.size() == 4, "width of " + where);
     require(only_field_characters(field), "character in " + where);
@@ -105,22 +105,22 @@ void check_fixed(double x) {
     }
     require(field.find('*') == std::string::npos, "stray asterisk in " + where);
     require(!std::isfinite(x) || (x < 99.96 && x > -9.96), "no asterisks in " + where);
-    const textio::RealField read = textio::parse_general_field(without_blanks(field), 1);
-    require(read.error == textio::FieldError::none, "unreadable " + where);
+    const numbers::RealField read = numbers::parse_general_field(without_blanks(field), 1);
+    require(read.error == numbers::FieldError::none, "unreadable " + where);
     require(reads_back(x, read.value, 0.05 * (1.0 + 1e-9)),
             where + " reads back as " + show(read.value));
 }
 
 void check_integer(std::int32_t n) {
-    const std::string field = textio::integer_field(n, 25);
+    const std::string field = numbers::integer_field(n, 25);
     const std::string where = "integer field \"" + field + "\" of " + std::to_string(n);
     require(field.size() == 25, "width of " + where);
     require(field.find_first_not_of(" 0123456789-") == std::string::npos, "character in " + where);
     const std::size_t first = field.find_first_not_of(' ');
     require(first != std::string::npos && field.find(' ', first) == std::string::npos,
             "not right-aligned: " + where);
-    const textio::IntegerField read = textio::parse_integer_field(without_blanks(field));
-    require(read.error == textio::FieldError::none && read.value == n,
+    const numbers::IntegerField read = numbers::parse_integer_field(without_blanks(field));
+    require(read.error == numbers::FieldError::none && read.value == n,
             where + " reads back as " + std::to_string(read.value));
 }
 

@@ -13,28 +13,28 @@
 
 #include "driver/parameter_file.hpp"
 #include "finding.hpp"
-#include "textio/diagnostics.hpp"
-#include "textio/line_reader.hpp"
+#include "files/diagnostics.hpp"
+#include "files/line_reader.hpp"
 
 namespace mosfet::fuzz {
 namespace {
 
-using Outcome = std::variant<driver::RunParameters, textio::RunFailure>;
+using Outcome = std::variant<driver::RunParameters, files::RunFailure>;
 
 Outcome read_all(std::string_view bytes) {
-    textio::LineReader reader(driver::parameter_file_channel, bytes);
+    files::LineReader reader(driver::parameter_file_channel, bytes);
     try {
         return driver::read_parameter_file(reader);
-    } catch (const textio::RunFailure& failure) {
+    } catch (const files::RunFailure& failure) {
         return failure;
     }
 }
 
 bool is_reader_message(std::string_view message) {
-    return message == textio::read_past_end_message ||
-           message == textio::illegal_character_message ||
-           message == textio::integer_overflow_message ||
-           message == textio::buffer_allocation_message;
+    return message == files::read_past_end_message ||
+           message == files::illegal_character_message ||
+           message == files::integer_overflow_message ||
+           message == files::buffer_allocation_message;
 }
 
 // The bits of the seven values, NaN payloads and signs of zero included.
@@ -51,7 +51,7 @@ std::string describe(const Outcome& outcome) {
     if (const auto* p = std::get_if<driver::RunParameters>(&outcome)) {
         return "values " + bits_of(*p);
     }
-    return "failure " + textio::diagnostic_text(std::get<textio::RunFailure>(outcome));
+    return "failure " + files::diagnostic_text(std::get<files::RunFailure>(outcome));
 }
 
 // The bytes up to and including the ninth line feed (all of them when there are fewer).
@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto line_feeds = std::count(bytes.begin(), bytes.end(), '\n');
 
     const fuzz::Outcome outcome = fuzz::read_all(bytes);
-    if (const auto* failure = std::get_if<textio::RunFailure>(&outcome)) {
-        fuzz::require(failure->statement == textio::Statement::read &&
+    if (const auto* failure = std::get_if<files::RunFailure>(&outcome)) {
+        fuzz::require(failure->statement == files::Statement::read &&
                           failure->channel == driver::parameter_file_channel &&
-                          failure->heading == textio::Heading::run_time_error &&
+                          failure->heading == files::Heading::run_time_error &&
                           fuzz::is_reader_message(failure->message),
                       "not a reader's failure: " + fuzz::describe(outcome));
-        fuzz::require(failure->message != textio::read_past_end_message || line_feeds < 9,
+        fuzz::require(failure->message != files::read_past_end_message || line_feeds < 9,
                       "end of file with nine lines there");
     } else {
         fuzz::require(line_feeds >= 9, "seven values from fewer than nine lines");

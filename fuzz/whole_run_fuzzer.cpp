@@ -32,9 +32,9 @@
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
 #include "table/sweep_guard.hpp"
-#include "textio/diagnostics.hpp"
-#include "textio/files.hpp"
-#include "textio/line_reader.hpp"
+#include "files/diagnostics.hpp"
+#include "files/files.hpp"
+#include "files/line_reader.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -67,24 +67,24 @@ struct Outcome {
 // ---------------------------------------------------------------------------------------------
 // The outcome foretold.
 
-Outcome refused(const textio::RunFailure& failure) {
-    return {255, "", textio::diagnostic_text(failure), stale_table()};
+Outcome refused(const files::RunFailure& failure) {
+    return {255, "", files::diagnostic_text(failure), stale_table()};
 }
 
 // Nothing when the sweep is accepted but too big to fuzz.
 std::optional<Outcome> foretell(std::string_view bytes) {
-    textio::LineReader reader(driver::parameter_file_channel, bytes);
+    files::LineReader reader(driver::parameter_file_channel, bytes);
     driver::RunParameters p;
     try {
         p = driver::read_parameter_file(reader);
-    } catch (const textio::RunFailure& failure) {
+    } catch (const files::RunFailure& failure) {
         return refused(failure);
     }
     const model::ModelParameters model{p.K_conductance_parameter, p.VTransition, p.V_DS_Early};
     const table::SweepPlan plan = table::plan_sweep(model, p.VGDelta, p.NVGate);
     if (const auto refusal = table::sweep_refusal(plan, p.VDDelta, p.VDmax)) {
-        return refused({textio::Statement::open, curve_table_channel,
-                        textio::Heading::run_time_error, *refusal});
+        return refused({files::Statement::open, curve_table_channel,
+                        files::Heading::run_time_error, *refusal});
     }
     const std::optional<table::SweepSize> size = table::sweep_size(plan, p.VDDelta, p.VDmax);
     require(size.has_value(), "the guard accepted a sweep that never ends");
@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_in_work(curve_table, stale_table());
 
     const Outcome actual = run_in_scratch();
-    require(textio::open_channel_count() == 0, "the run left a channel open");
+    require(files::open_channel_count() == 0, "the run left a channel open");
     require(actual.status == expected->status && actual.out == expected->out &&
                 actual.err == expected->err && actual.table == expected->table,
             "expected " + describe(*expected) + "\nactual   " + describe(actual));

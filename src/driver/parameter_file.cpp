@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "textio/files.hpp"
-#include "textio/output_fields.hpp"
+#include "files/files.hpp"
+#include "numbers/output_fields.hpp"
 
 namespace mosfet::driver {
 namespace {
@@ -36,8 +36,8 @@ std::vector<std::string> parameter_file_lines(const RunParameters& p) {
     for (std::size_t i = 0; i < comments.size(); ++i) {
         // NVGate, the fifth value, is the only integer.
         std::string field =
-            i == 4 ? textio::integer_field(p.NVGate, field_width)
-                   : textio::general_field(reals[next_real++], field_width, real_digits);
+            i == 4 ? numbers::integer_field(p.NVGate, field_width)
+                   : numbers::general_field(reals[next_real++], field_width, real_digits);
         lines.push_back(field.append(comments[i]));
     }
     lines.emplace_back();
@@ -46,11 +46,11 @@ std::vector<std::string> parameter_file_lines(const RunParameters& p) {
 
 void write_parameter_file(std::int32_t channel, const RunParameters& parameters) {
     for (const std::string& line : parameter_file_lines(parameters)) {
-        textio::write_line(channel, line);
+        files::write_line(channel, line);
     }
 }
 
-RunParameters read_parameter_file(textio::LineReader& reader) {
+RunParameters read_parameter_file(files::LineReader& reader) {
     // The header is passed over; each value sits at the start of its own line.
     reader.begin_read();
     const auto next_real = [&reader] {

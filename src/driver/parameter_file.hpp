@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/line_reader.hpp"
+#include "files/line_reader.hpp"
 
 // The parameter file "MOSFET_input_data.txt": a header line, seven lines each holding a
 // 25-column number field followed by its comment text, and an empty ninth line.
@@ -36,6 +36,6 @@ std::vector<std::string> parameter_file_lines(const RunParameters& parameters);
 void write_parameter_file(std::int32_t channel, const RunParameters& parameters);
 
 // Reads the seven values, from line 1 through line 9.
-RunParameters read_parameter_file(textio::LineReader& reader);
+RunParameters read_parameter_file(files::LineReader& reader);
 
 }  // namespace mosfet::driver

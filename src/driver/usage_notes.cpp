@@ -1,6 +1,6 @@
 #include "driver/usage_notes.hpp"
 
-#include "textio/files.hpp"
+#include "files/files.hpp"
 
 namespace mosfet::driver {
 
@@ -36,7 +36,7 @@ std::vector<std::string> usage_notes_lines(std::string_view parameter_file_name,
 void write_usage_notes(std::int32_t channel, std::string_view parameter_file_name,
                        std::string_view table_base_name) {
     for (const std::string& line : usage_notes_lines(parameter_file_name, table_base_name)) {
-        textio::write_line(channel, line);
+        files::write_line(channel, line);
     }
 }
 

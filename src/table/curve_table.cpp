@@ -7,9 +7,9 @@
 #include <string>
 
 #include "table/sweep_guard.hpp"
-#include "textio/compact_field.hpp"
-#include "textio/files.hpp"
-#include "textio/output_fields.hpp"
+#include "numbers/compact_field.hpp"
+#include "files/files.hpp"
+#include "numbers/output_fields.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -20,7 +20,7 @@ constexpr int gate_field_decimals = 1;
 
 // A line is built in pieces of at most piece_room bytes: a comma and a number, a header group
 // (",", four characters, " V"), a literal.
-constexpr std::size_t piece_room = 1 + textio::compact_general_room;
+constexpr std::size_t piece_room = 1 + numbers::compact_general_room;
 
 // Collects one line into a string: for tests and small tables.
 class StringSink {
@@ -56,21 +56,21 @@ class ChannelSink {
         std::array<char, piece_room> scratch{};
         const char* stop = put(scratch.data());
         commit();
-        textio::write_text(channel_, std::string_view(scratch.data(), stop));
+        files::write_text(channel_, std::string_view(scratch.data(), stop));
         take_space();
     }
 
     void end_line() {
         commit();
-        textio::write_line(channel_, {});
+        files::write_line(channel_, {});
         take_space();
     }
 
   private:
-    void commit() { textio::commit_output(channel_, static_cast<std::size_t>(next_ - begin_)); }
+    void commit() { files::commit_output(channel_, static_cast<std::size_t>(next_ - begin_)); }
 
     void take_space() {
-        const std::span<char> space = textio::output_space(channel_);
+        const std::span<char> space = files::output_space(channel_);
         begin_ = space.data();
         next_ = begin_;
         end_ = begin_ + space.size();
@@ -93,7 +93,7 @@ template <class Sink>
 void append_number(Sink& sink, double x) {
     sink.piece([x](char* out) {
         *out = ',';
-        return textio::compact_general_15_6(x, out + 1);
+        return numbers::compact_general_15_6(x, out + 1);
     });
 }
 
@@ -104,7 +104,7 @@ void append_header(Sink& sink, const SweepPlan& plan) {
         const double VG = gate_voltage(plan, i);
         sink.piece([VG](char* out) {
             *out = ',';
-            out = textio::format_fixed(VG, gate_field_width, gate_field_decimals, out + 1);
+            out = numbers::format_fixed(VG, gate_field_width, gate_field_decimals, out + 1);
             out[0] = ' ';
             out[1] = 'V';
             return out + 2;
@@ -116,7 +116,7 @@ void append_header(Sink& sink, const SweepPlan& plan) {
 // currents in the same columns in both forms.
 template <class Sink>
 void append_row(Sink& sink, const SweepPlan& plan, const TableRow& row) {
-    sink.piece([&row](char* out) { return textio::compact_general_15_6(row.VD, out); });
+    sink.piece([&row](char* out) { return numbers::compact_general_15_6(row.VD, out); });
     if (row.is_bound_row) {
         append_number(sink, row.Bound);
     } else {
@@ -162,10 +162,10 @@ void write_curve_table(const model::ModelParameters& model, std::int32_t channel
     const SweepPlan plan = plan_sweep(model, VGDelta, NVGate);
     // Refused before the file is opened, so that an earlier table stays as it was.
     if (const auto refusal = sweep_refusal(plan, VDDelta, VDmax)) {
-        textio::raise_failure(textio::Statement::open, channel, *refusal);
+        files::raise_failure(files::Statement::open, channel, *refusal);
     }
 
-    textio::open_file(channel, trimmed(base_name) + ".csv");
+    files::open_file(channel, trimmed(base_name) + ".csv");
     ChannelSink sink(channel);
     append_header(sink, plan);
     sink.end_line();
@@ -173,7 +173,7 @@ void write_curve_table(const model::ModelParameters& model, std::int32_t channel
         append_row(sink, plan, row);
         sink.end_line();
     });
-    textio::close_file(channel);
+    files::close_file(channel);
 }
 
 }  // namespace mosfet::table

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "textio/diagnostics.hpp"
+#include "files/diagnostics.hpp"
 
 namespace mosfet::driver {
 namespace {
@@ -18,7 +18,7 @@ std::string joined(const std::vector<std::string>& lines, const std::string& ter
 }
 
 RunParameters read_text(const std::string& bytes) {
-    textio::LineReader reader(parameter_file_channel, bytes);
+    files::LineReader reader(parameter_file_channel, bytes);
     return read_parameter_file(reader);
 }
 
@@ -102,25 +102,25 @@ TEST(ReadParameterFile, FailsOnShortOrMalformedFiles) {
         std::string_view message;
     };
     const Case cases[] = {
-        {"empty", "", textio::read_past_end_message},
+        {"empty", "", files::read_past_end_message},
         {"ninth line missing", written.substr(0, written.size() - 2),
-         textio::read_past_end_message},
+         files::read_past_end_message},
         {"eighth line without its line feed", written.substr(0, written.size() - 3),
-         textio::read_past_end_message},
+         files::read_past_end_message},
         {"header removed: NVGate taken from the VDDelta line", written.substr(51),
-         textio::illegal_character_message},
+         files::illegal_character_message},
         {"unit after a value", "\n2.0 V\n100.0\n0.0008\n1.0\n6\n1.0\n20.0\n\n",
-         textio::illegal_character_message},
+         files::illegal_character_message},
         {"decimal point in NVGate", "\n2.0\n100.0\n0.0008\n1.0\n6.0\n1.0\n20.0\n\n",
-         textio::illegal_character_message},
+         files::illegal_character_message},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             read_text(c.bytes);
             ADD_FAILURE() << "read without failure";
-        } catch (const textio::RunFailure& failure) {
-            EXPECT_EQ(failure.statement, textio::Statement::read);
+        } catch (const files::RunFailure& failure) {
+            EXPECT_EQ(failure.statement, files::Statement::read);
             EXPECT_EQ(failure.channel, parameter_file_channel);
             EXPECT_EQ(failure.message, c.message);
         }

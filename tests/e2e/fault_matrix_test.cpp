@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "driver/run.hpp"
-#include "textio/fault_injection.hpp"
-#include "textio/files.hpp"
+#include "files/fault_injection.hpp"
+#include "files/files.hpp"
 #include "tool_runner.hpp"
 
 namespace mosfet::e2e {
@@ -78,7 +78,7 @@ const Reference& reference() {
 }
 
 // The whole run in a forked child of this test, in `folder`, with the fault injected.
-ToolRun run_with_injected_fault(const ScratchFolder& folder, const textio::InjectedFault& fault) {
+ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::InjectedFault& fault) {
     ScratchFolder capture;
     const fs::path out_path = capture / "stdout";
     const fs::path err_path = capture / "stderr";
@@ -91,7 +91,7 @@ ToolRun run_with_injected_fault(const ScratchFolder& folder, const textio::Injec
             dup2(err, 2) < 0) {
             _exit(127);
         }
-        textio::inject_fault(fault);
+        files::inject_fault(fault);
         _exit(driver::run());
     }
     int status = 0;
@@ -129,9 +129,9 @@ std::string file_state(const std::string& bytes) {
     return "file \"" + bytes + "\"";
 }
 
-using Fault = std::variant<RunOptions, textio::InjectedFault>;
+using Fault = std::variant<RunOptions, files::InjectedFault>;
 
-textio::InjectedFault hook(textio::SystemCall call, std::int32_t channel, int nth = 1) {
+files::InjectedFault hook(files::SystemCall call, std::int32_t channel, int nth = 1) {
     return {call, channel, nth, EIO};
 }
 
@@ -166,7 +166,7 @@ void make_read_only(const fs::path& path) {
 }
 
 std::vector<Cell> matrix() {
-    using textio::SystemCall;
+    using files::SystemCall;
     const Reference& ref = reference();
     const std::string system = "System Error:";
     return {
@@ -346,7 +346,7 @@ std::vector<Cell> matrix() {
 }
 
 TEST(FaultMatrix, EveryFailedOperationEndsTheRunWithItsDiagnosticAndKeepsWhatWasDone) {
-    ASSERT_GT(reference().long_table.size(), 2 * textio::output_buffer_size);
+    ASSERT_GT(reference().long_table.size(), 2 * files::output_buffer_size);
     for (const Cell& cell : matrix()) {
         SCOPED_TRACE(cell.name);
         ScratchFolder folder;
@@ -359,7 +359,7 @@ TEST(FaultMatrix, EveryFailedOperationEndsTheRunWithItsDiagnosticAndKeepsWhatWas
         const ToolRun run =
             std::holds_alternative<RunOptions>(cell.fault)
                 ? run_tool(folder, std::get<RunOptions>(cell.fault))
-                : run_with_injected_fault(folder, std::get<textio::InjectedFault>(cell.fault));
+                : run_with_injected_fault(folder, std::get<files::InjectedFault>(cell.fault));
 
         EXPECT_EQ(run.terminating_signal, 0);
         EXPECT_EQ(run.exit_status, 255);

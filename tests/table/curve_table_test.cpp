@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/files.hpp"
+#include "files/files.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -114,7 +114,7 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
         std::string expected = header_line(plan) + "\r\n";
         run_sweep(plan, c.VDDelta, c.VDmax,
                   [&](const TableRow& row) { expected += row_line(plan, row) + "\r\n"; });
-        EXPECT_GT(expected.size(), 20 * textio::output_buffer_size);
+        EXPECT_GT(expected.size(), 20 * files::output_buffer_size);
         EXPECT_TRUE(file_bytes(folder / "table.csv") == expected) << "the file differs";
     }
     fs::remove_all(folder);

@@ -17,7 +17,7 @@
 // Fields narrower than the tool ever uses (fixed w < d + 2, general w < d + 6) and a negative d
 // give w asterisks, whatever x is (infinities and NaN included); w <= 0 writes nothing.
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 
 char* format_general(double x, int w, int d, char* out);
 char* format_fixed(double x, int w, int d, char* out);
@@ -30,4 +30,4 @@ std::string fixed_field(double x, int w, int d);
 std::string exponent_field(double x, int w, int d);
 std::string integer_field(std::int32_t n, int w);
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

@@ -1,13 +1,13 @@
-#include "textio/line_reader.hpp"
+#include "files/line_reader.hpp"
 
 #include <new>
 #include <stdexcept>
 
-#include "textio/diagnostics.hpp"
-#include "textio/files.hpp"
-#include "textio/input_fields.hpp"
+#include "files/diagnostics.hpp"
+#include "files/files.hpp"
+#include "numbers/input_fields.hpp"
 
-namespace mosfet::textio {
+namespace mosfet::files {
 namespace {
 
 constexpr std::size_t chunk_size = std::size_t{1} << 16;
@@ -29,19 +29,19 @@ void LineReader::next_line() {
 }
 
 double LineReader::read_general_field(int w, int d) {
-    const RealField field = parse_general_field(take_field(line_, column_, w), d);
-    if (field.error != FieldError::none) {
+    const numbers::RealField field = numbers::parse_general_field(numbers::take_field(line_, column_, w), d);
+    if (field.error != numbers::FieldError::none) {
         raise_failure(Statement::read, channel_, illegal_character_message);
     }
     return field.value;
 }
 
 std::int32_t LineReader::read_integer_field(int w) {
-    const IntegerField field = parse_integer_field(take_field(line_, column_, w));
-    if (field.error == FieldError::integer_overflow) {
+    const numbers::IntegerField field = numbers::parse_integer_field(numbers::take_field(line_, column_, w));
+    if (field.error == numbers::FieldError::integer_overflow) {
         raise_failure(Statement::read, channel_, integer_overflow_message);
     }
-    if (field.error != FieldError::none) {
+    if (field.error != numbers::FieldError::none) {
         raise_failure(Statement::read, channel_, illegal_character_message);
     }
     return field.value;
@@ -112,4 +112,4 @@ void LineReader::append_cleaned(std::string_view bytes) {
     }
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

@@ -1,11 +1,11 @@
-#include "textio/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 
 namespace {
 
@@ -116,4 +116,4 @@ DigitString decimal_digits(double x, int n, DigitMode mode) {
     return ds;
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

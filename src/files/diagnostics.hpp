@@ -14,7 +14,7 @@
 // for example "? Run-Time Error:", "? Attempt to read past end of file", "? READ(UNIT=11,...".
 // Failures travel as a thrown RunFailure up to the run driver, which hands it to fail_run.
 
-namespace mosfet::textio {
+namespace mosfet::files {
 
 enum class Statement { inquire, open, write, read, close };
 enum class Heading { run_time_error, system_error };
@@ -50,4 +50,4 @@ std::string system_error_text(int errno_value);
 [[noreturn]] void raise_system_failure(Statement statement, std::optional<std::int32_t> channel,
                                        int errno_value);
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

@@ -1,11 +1,11 @@
-#include "textio/diagnostics.hpp"
+#include "files/diagnostics.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace mosfet::textio {
+namespace mosfet::files {
 namespace {
 
 TEST(DiagnosticText, IsThreeLinesWithABareLineFeedLast) {
@@ -60,4 +60,4 @@ TEST(RaiseFailure, CarriesHeadingAndMessage) {
 }
 
 }  // namespace
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

@@ -1,4 +1,4 @@
-#include "textio/files.hpp"
+#include "files/files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "textio/fault_injection.hpp"
+#include "files/fault_injection.hpp"
 
-namespace mosfet::textio {
+namespace mosfet::files {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -430,4 +430,4 @@ void inject_fault(std::optional<InjectedFault> fault) {
     injected_fault_calls = 0;
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

@@ -1,12 +1,12 @@
-#include "textio/input_fields.hpp"
+#include "numbers/input_fields.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <limits>
 
-#include "textio/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 namespace {
 
 bool is_digit(char c) {
@@ -271,4 +271,4 @@ IntegerField parse_integer_field(std::string_view text) {
     return {static_cast<std::int32_t>(negative ? -magnitude : magnitude), FieldError::none};
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

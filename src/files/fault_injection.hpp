@@ -8,7 +8,7 @@
 // refused it, for faults that no test machine gives on demand (a failing close, an I/O error on
 // a write). The tool itself never sets a fault.
 
-namespace mosfet::textio {
+namespace mosfet::files {
 
 enum class SystemCall { write, close };
 
@@ -26,4 +26,4 @@ struct InjectedFault {
 //   {close, 11, 1, EIO}: the parameter file is complete, then CLOSE(UNIT=11) fails
 void inject_fault(std::optional<InjectedFault> fault);
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

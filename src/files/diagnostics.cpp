@@ -1,9 +1,9 @@
-#include "textio/diagnostics.hpp"
+#include "files/diagnostics.hpp"
 
 #include <cerrno>
 #include <cstring>
 
-namespace mosfet::textio {
+namespace mosfet::files {
 namespace {
 
 std::string_view statement_name(Statement statement) {
@@ -64,4 +64,4 @@ void raise_system_failure(Statement statement, std::optional<std::int32_t> chann
     throw RunFailure{statement, channel, Heading::system_error, system_error_text(errno_value)};
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

@@ -1,4 +1,4 @@
-#include "textio/files.hpp"
+#include "files/files.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace mosfet::textio {
+namespace mosfet::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -711,4 +711,4 @@ TEST_F(Files, ConsoleLineFailureNamesStandardOutput) {
 }
 
 }  // namespace
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

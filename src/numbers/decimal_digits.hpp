@@ -15,7 +15,7 @@
 //   decimal_digits(0.0008, 15, significant_digits) -> "8000...", exponent -3
 //   zero and subnormals                           -> "0000...", exponent 0
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 
 enum class DigitMode { decimal_places, significant_digits };
 
@@ -64,4 +64,4 @@ constexpr double power_of_ten(std::uint32_t k) {
     }
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

@@ -1,4 +1,4 @@
-#include "textio/output_fields.hpp"
+#include "numbers/output_fields.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -377,4 +377,4 @@ TEST(FieldProperty, EveryFieldIsExactlyWidthCharactersOfTheAllowedSet) {
 }
 
 }  // namespace
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

@@ -1,4 +1,4 @@
-#include "textio/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -322,4 +322,4 @@ TEST(DecimalDigitsProperty, RandomValuesMatchTheExactExpansionOfTheScaledValue) 
 }
 
 }  // namespace
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

@@ -1,13 +1,13 @@
-#include "textio/output_fields.hpp"
+#include "numbers/output_fields.hpp"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
 
-#include "textio/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 
 namespace {
 
@@ -238,4 +238,4 @@ std::string integer_field(std::int32_t n, int w) {
     return text;
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

@@ -27,7 +27,7 @@
 //   "6.0" "6E0" "six" -> illegal character
 //   outside -2147483648 .. 2147483647 -> integer overflow
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 
 enum class FieldError { none, illegal_character, integer_overflow };
 
@@ -48,4 +48,4 @@ struct IntegerField {
 RealField parse_general_field(std::string_view text, int d);
 IntegerField parse_integer_field(std::string_view text);
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

@@ -20,7 +20,7 @@
 //
 // Every failure raises a RunFailure with statement READ and the reader's channel.
 
-namespace mosfet::textio {
+namespace mosfet::files {
 
 // 16 MiB. A parameter file line holds a few dozen characters; the bound keeps a file that never
 // ends a line (a link to /dev/zero) from taking all memory or reading for ever.
@@ -57,4 +57,4 @@ class LineReader {
     std::size_t column_ = 0;
 };
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

@@ -12,7 +12,7 @@
 //   compact_general_15_6(1e-300)     -> "0.100000-299"
 //   compact_general_15_6(-infinity)  -> "-INF"
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 
 // The longest text, "-0.123457E+07", and the room the writer needs: it may write a byte past a
 // shorter text, never past compact_general_room bytes.
@@ -21,4 +21,4 @@ inline constexpr int compact_general_room = 13;
 // Writes the text at `out` and returns the position after it.
 char* compact_general_15_6(double x, char* out);
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

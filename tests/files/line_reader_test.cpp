@@ -1,4 +1,4 @@
-#include "textio/line_reader.hpp"
+#include "files/line_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "textio/diagnostics.hpp"
+#include "files/diagnostics.hpp"
 
-namespace mosfet::textio {
+namespace mosfet::files {
 namespace {
 
 constexpr std::int32_t parameter_channel = 11;
@@ -265,4 +265,4 @@ TEST(LineReader, WithoutTheHeaderTheIntegerFieldMeetsADecimalPoint) {
 }
 
 }  // namespace
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "textio/diagnostics.hpp"
+#include "files/diagnostics.hpp"
 
 // The only door to the operating system: files addressed by channel numbers, the console line,
 // and the two ways a run ends. Every failure raises a RunFailure (see diagnostics.hpp) naming
@@ -16,7 +16,7 @@
 // what was written: a file opened and closed with nothing written stays as it was. Every line
 // ends with CR LF.
 
-namespace mosfet::textio {
+namespace mosfet::files {
 
 inline constexpr std::size_t output_buffer_size = 8192;
 
@@ -77,4 +77,4 @@ int fail_run(const RunFailure& failure);
 // The number of channels open now (for checks that a run leaves nothing open).
 std::size_t open_channel_count();
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::files

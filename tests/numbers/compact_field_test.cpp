@@ -1,4 +1,4 @@
-#include "textio/compact_field.hpp"
+#include "numbers/compact_field.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "textio/decimal_digits.hpp"
-#include "textio/output_fields.hpp"
+#include "numbers/decimal_digits.hpp"
+#include "numbers/output_fields.hpp"
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -205,4 +205,4 @@ TEST(CompactGeneralFieldProperty, RandomBitPatternsAndTableLikeValues) {
 }
 
 }  // namespace
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

@@ -1,4 +1,4 @@
-#include "textio/input_fields.hpp"
+#include "numbers/input_fields.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -296,4 +296,4 @@ TEST(IntegerField, BlanksAndACommaAreDealtWithWhenTakingTheField) {
 }
 
 }  // namespace
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers

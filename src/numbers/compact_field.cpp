@@ -1,4 +1,4 @@
-#include "textio/compact_field.hpp"
+#include "numbers/compact_field.hpp"
 
 #include <array>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textio/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
-namespace mosfet::textio {
+namespace mosfet::numbers {
 namespace {
 
 // GCC's 128-bit unsigned integer (the extension keyword keeps -Wpedantic quiet).
@@ -229,4 +229,4 @@ char* compact_general_15_6(double x, char* out) {
     return put_exponent_form(out, six, e);
 }
 
-}  // namespace mosfet::textio
+}  // namespace mosfet::numbers
