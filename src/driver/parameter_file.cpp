@@ -45,7 +45,11 @@ std::vector<std::string> parameter_file_lines(const RunParameters& p) {
 }
 
 void write_parameter_file(std::int32_t channel, const RunParameters& parameters) {
-    for (const std::string& line : parameter_file_lines(parameters)) {
+    // The lines are built whole before the first is written; no memory for them fails the
+    // first write.
+    const std::vector<std::string> lines = files::allocating(
+        files::Statement::write, channel, [&] { return parameter_file_lines(parameters); });
+    for (const std::string& line : lines) {
         files::write_line(channel, line);
     }
 }

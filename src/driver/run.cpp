@@ -4,10 +4,10 @@
 
 #include "driver/parameter_file.hpp"
 #include "driver/usage_notes.hpp"
-#include "model/device_model.hpp"
-#include "table/curve_table.hpp"
 #include "files/files.hpp"
 #include "files/line_reader.hpp"
+#include "model/device_model.hpp"
+#include "table/curve_table.hpp"
 
 namespace mosfet::driver {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::string_view table_base_name = "MOSFET_transistor_vi              
 constexpr std::int32_t curve_table_channel = 10;
 
 RunParameters read_parameters() {
-    files::open_file(parameter_file_channel, parameter_file_name);
+    files::open_file(parameter_file_channel, parameter_file_name, files::Direction::input);
     files::LineReader reader(parameter_file_channel);
     const RunParameters parameters = read_parameter_file(reader);
     files::close_file(parameter_file_channel);
@@ -54,8 +54,8 @@ int run_steps() {
 
 }  // namespace
 
-int run() {
-    files::begin_run();
+int run(files::SystemCalls& system) {
+    files::begin_run(system);
     try {
         return run_steps();
     } catch (const files::RunFailure& failure) {

@@ -35,7 +35,12 @@ std::vector<std::string> usage_notes_lines(std::string_view parameter_file_name,
 
 void write_usage_notes(std::int32_t channel, std::string_view parameter_file_name,
                        std::string_view table_base_name) {
-    for (const std::string& line : usage_notes_lines(parameter_file_name, table_base_name)) {
+    // The lines are built whole before the first is written; no memory for them fails the
+    // first write.
+    const std::vector<std::string> lines = files::allocating(files::Statement::write, channel, [&] {
+        return usage_notes_lines(parameter_file_name, table_base_name);
+    });
+    for (const std::string& line : lines) {
         files::write_line(channel, line);
     }
 }

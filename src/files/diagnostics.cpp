@@ -1,7 +1,6 @@
 #include "files/diagnostics.hpp"
 
-#include <cerrno>
-#include <cstring>
+#include "files/system.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -37,31 +36,14 @@ std::string diagnostic_text(const RunFailure& failure) {
     return text;
 }
 
-std::string system_error_text(int errno_value) {
-    switch (errno_value) {
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-        case EROFS:
-            return "Access Denied.";
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return "There is not enough space on the disk.";
-        default:
-            break;
-    }
-    return std::strerror(errno_value);
-}
-
 void raise_failure(Statement statement, std::optional<std::int32_t> channel,
                    std::string_view message) {
     throw RunFailure{statement, channel, Heading::run_time_error, std::string(message)};
 }
 
 void raise_system_failure(Statement statement, std::optional<std::int32_t> channel,
-                          int errno_value) {
-    throw RunFailure{statement, channel, Heading::system_error, system_error_text(errno_value)};
+                          std::uint32_t system_error) {
+    throw RunFailure{statement, channel, Heading::system_error, system_error_text(system_error)};
 }
 
 }  // namespace mosfet::files

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ inline constexpr std::string_view illegal_character_message = "Illegal character
 inline constexpr std::string_view integer_overflow_message = "Integer overflow in numeric input";
 inline constexpr std::string_view buffer_allocation_message = "Buffer allocation failed";
 inline constexpr std::string_view bad_file_specification_message = "Bad file specification";
+inline constexpr std::string_view channel_not_open_message = "Unit not connected";
 
 struct RunFailure {
     Statement statement = Statement::write;
@@ -39,15 +41,22 @@ struct RunFailure {
 // The whole diagnostic text, all three lines with their terminators.
 std::string diagnostic_text(const RunFailure& failure);
 
-// The operating system's error as the diagnostic words it: access refused is "Access Denied.",
-// a full disk or a file-size limit "There is not enough space on the disk.", anything else the
-// system's own text for the error.
-std::string system_error_text(int errno_value);
-
 // Throw a RunFailure: one of the system's own messages, or an operating-system error.
 [[noreturn]] void raise_failure(Statement statement, std::optional<std::int32_t> channel,
                                 std::string_view message);
 [[noreturn]] void raise_system_failure(Statement statement, std::optional<std::int32_t> channel,
-                                       int errno_value);
+                                       std::uint32_t system_error);
+
+// Calls `build` and returns what it returns; running out of memory in it ends the run with
+// "Buffer allocation failed" on the statement and channel given.
+template <class Build>
+auto allocating(Statement statement, std::optional<std::int32_t> channel, Build&& build)
+    -> decltype(build()) {
+    try {
+        return build();
+    } catch (const std::bad_alloc&) {
+        raise_failure(statement, channel, buffer_allocation_message);
+    }
+}
 
 }  // namespace mosfet::files

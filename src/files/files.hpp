@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/diagnostics.hpp"
+#include "files/system.hpp"
 
 // The only door to the operating system: files addressed by channel numbers, the console line,
 // and the two ways a run ends. Every failure raises a RunFailure (see diagnostics.hpp) naming
@@ -20,9 +21,18 @@ namespace mosfet::files {
 
 inline constexpr std::size_t output_buffer_size = 8192;
 
-// Sets up the process for a run: signals that would kill the run on a full file-size limit or a
-// closed pipe are ignored, so those errors are reported like any other.
-void begin_run();
+// The exit status of a failed run: -1, which a POSIX shell sees as 255 (its low eight bits) and
+// Windows as 0xFFFFFFFF.
+inline constexpr int failed_run_status = -1;
+
+// The name without the blanks around it.  "  a b  " -> "a b";  "   " -> "".
+std::string_view trim_blanks(std::string_view name);
+
+// Sets up the process for a run and makes `system` the file layer's door to the operating
+// system from now on (before the first call, the platform's). Whatever would end the run without
+// a diagnostic (a signal on a full file-size limit or a closed pipe) is turned into an error
+// reported like any other.
+void begin_run(SystemCalls& system = platform_system());
 
 // True when a file of that name is open on a channel or can be opened for reading. A folder,
 // or a file without read permission, counts as absent. Blanks around the name are ignored.
@@ -33,11 +43,13 @@ bool file_exists(std::string_view name);
 // Connects the channel to the named file for reading and writing, at its first byte; an absent
 // file is created. The name's surrounding blanks are removed. A file that is not a disk file
 // (a terminal, a pipe, a device) is written at the end of every line and never cut. A named
-// pipe is opened for writing when something reads it, otherwise for reading only: with no
-// writer either, reading it meets the end of the file at once.
+// pipe is opened only in the direction the run uses it: for output it must have a reader
+// already (a pipe nobody reads fails the open), for input with no writer, reading it meets the
+// end of the file at once.
 //   (10, "table.csv") absent -> created empty;  (11, "read_only.txt") -> OPEN "Access Denied."
 //   (11, "a folder") -> OPEN "Access Denied.";  (12, "") -> OPEN "Bad file specification"
-void open_file(std::int32_t channel, std::string_view name);
+void open_file(std::int32_t channel, std::string_view name,
+               Direction direction = Direction::output);
 
 // Appends text to the current line of the channel (no terminator). Any length; a full buffer is
 // written out as it fills, a failed write raises WRITE.
@@ -70,8 +82,7 @@ void write_console_line(std::string_view text);
 int end_run();
 
 // Closes every open channel (writing out their buffers, ignoring any further failure), writes
-// the diagnostic on standard error and returns the exit status of a failed run, 255 (-1 in the
-// low eight bits).
+// the diagnostic on standard error and returns failed_run_status.
 int fail_run(const RunFailure& failure);
 
 // The number of channels open now (for checks that a run leaves nothing open).

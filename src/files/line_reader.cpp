@@ -29,7 +29,8 @@ void LineReader::next_line() {
 }
 
 double LineReader::read_general_field(int w, int d) {
-    const numbers::RealField field = numbers::parse_general_field(numbers::take_field(line_, column_, w), d);
+    const numbers::RealField field =
+        numbers::parse_general_field(numbers::take_field(line_, column_, w), d);
     if (field.error != numbers::FieldError::none) {
         raise_failure(Statement::read, channel_, illegal_character_message);
     }
@@ -37,7 +38,8 @@ double LineReader::read_general_field(int w, int d) {
 }
 
 std::int32_t LineReader::read_integer_field(int w) {
-    const numbers::IntegerField field = numbers::parse_integer_field(numbers::take_field(line_, column_, w));
+    const numbers::IntegerField field =
+        numbers::parse_integer_field(numbers::take_field(line_, column_, w));
     if (field.error == numbers::FieldError::integer_overflow) {
         raise_failure(Statement::read, channel_, integer_overflow_message);
     }

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "table/sweep_guard.hpp"
-#include "numbers/compact_field.hpp"
 #include "files/files.hpp"
+#include "numbers/compact_field.hpp"
 #include "numbers/output_fields.hpp"
+#include "table/sweep_guard.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -127,15 +127,6 @@ void append_row(Sink& sink, const SweepPlan& plan, const TableRow& row) {
     }
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 std::string header_line(const SweepPlan& plan) {
@@ -161,11 +152,16 @@ void write_curve_table(const model::ModelParameters& model, std::int32_t channel
                        double VDDelta, double VDmax) {
     const SweepPlan plan = plan_sweep(model, VGDelta, NVGate);
     // Refused before the file is opened, so that an earlier table stays as it was.
-    if (const auto refusal = sweep_refusal(plan, VDDelta, VDmax)) {
+    const auto refusal = files::allocating(files::Statement::open, channel,
+                                           [&] { return sweep_refusal(plan, VDDelta, VDmax); });
+    if (refusal) {
         files::raise_failure(files::Statement::open, channel, *refusal);
     }
 
-    files::open_file(channel, trimmed(base_name) + ".csv");
+    const std::string file_name = files::allocating(files::Statement::open, channel, [base_name] {
+        return std::string(files::trim_blanks(base_name)) + ".csv";
+    });
+    files::open_file(channel, file_name);
     ChannelSink sink(channel);
     append_header(sink, plan);
     sink.end_line();

@@ -6,7 +6,8 @@
 // Real faults wherever the machine gives them: a folder or a link into a missing folder in place
 // of a file, permissions with privileges dropped, /dev/full, a file-size limit, /proc/self/mem
 // (which fails every read at its first byte). Only a failing close(2) and an I/O error on a
-// write come from the file layer's test hook, with the whole run in a forked child.
+// write come from a failing implementation of the file layer's system calls, with the whole run
+// in a forked child.
 //
 // The parameter file and the usage notes are far smaller than the 8192-byte output buffer, so
 // their bytes reach the disk only at the close: a failing write(2) on them is reported as CLOSE.
@@ -29,7 +30,7 @@
 #include <vector>
 
 #include "driver/run.hpp"
-#include "files/fault_injection.hpp"
+#include "files/failing_system.hpp"
 #include "files/files.hpp"
 #include "tool_runner.hpp"
 
@@ -91,8 +92,8 @@ ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::Inject
             dup2(err, 2) < 0) {
             _exit(127);
         }
-        files::inject_fault(fault);
-        _exit(driver::run());
+        files::FailingSystem system(fault);
+        _exit(driver::run(system));
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -131,8 +132,11 @@ std::string file_state(const std::string& bytes) {
 
 using Fault = std::variant<RunOptions, files::InjectedFault>;
 
-files::InjectedFault hook(files::SystemCall call, std::int32_t channel, int nth = 1) {
-    return {call, channel, nth, EIO};
+// The nth call of a kind on the file of a channel fails with an I/O error.
+files::InjectedFault hook(files::FailingCall call, std::int32_t channel, int nth = 1) {
+    const std::map<std::int32_t, std::string> file_of_channel = {
+        {10, curve_table}, {11, parameter_file}, {12, usage_notes}};
+    return {call, file_of_channel.at(channel), nth, static_cast<files::SystemError>(EIO)};
 }
 
 struct Cell {
@@ -166,7 +170,7 @@ void make_read_only(const fs::path& path) {
 }
 
 std::vector<Cell> matrix() {
-    using files::SystemCall;
+    using files::FailingCall;
     const Reference& ref = reference();
     const std::string system = "System Error:";
     return {
@@ -211,7 +215,7 @@ std::vector<Cell> matrix() {
          {{parameter_file, ref.parameters.substr(0, 100)}}},
         {"11 close: close(2) fails",
          first_run,
-         hook(SystemCall::close, 11),
+         hook(FailingCall::close, 11),
          system,
          io_error,
          "CLOSE(UNIT=11",
@@ -240,7 +244,7 @@ std::vector<Cell> matrix() {
          {}},
         {"11 close after reading: close(2) fails",
          later_run,
-         hook(SystemCall::close, 11),
+         hook(FailingCall::close, 11),
          system,
          io_error,
          "CLOSE(UNIT=11",
@@ -276,14 +280,14 @@ std::vector<Cell> matrix() {
          {{parameter_file, ref.parameters}, {usage_notes, ref.notes.substr(0, 700)}}},
         {"12 write: an I/O error before any byte leaves the earlier notes as they were",
          first_run,
-         hook(SystemCall::write, 12),
+         hook(FailingCall::write, 12),
          system,
          io_error,
          "CLOSE(UNIT=12",
          {{parameter_file, ref.parameters}}},
         {"12 close: close(2) fails",
          first_run,
-         hook(SystemCall::close, 12),
+         hook(FailingCall::close, 12),
          system,
          io_error,
          "CLOSE(UNIT=12",
@@ -337,7 +341,7 @@ std::vector<Cell> matrix() {
           {curve_table, ref.table.substr(0, 1000)}}},
         {"10 close: close(2) fails",
          first_run,
-         hook(SystemCall::close, 10),
+         hook(FailingCall::close, 10),
          system,
          io_error,
          "CLOSE(UNIT=10",

@@ -424,9 +424,9 @@ TEST(LaterRun, StopsAtANamedPipeNobodyWritesTo) {
     EXPECT_FALSE(folder.exists(usage_notes));
 }
 
-// A named pipe called like the curve table with nobody reading it is opened for reading only:
-// the first line cannot be written, and the run ends there instead of waiting for ever once the
-// pipe is full (this table is far larger than a pipe holds).
+// A named pipe called like the curve table with nobody reading it fails at the open, with the
+// system's words, instead of waiting for ever once the pipe is full (this table is far larger
+// than a pipe holds).
 TEST(CurveTable, StopsAtANamedPipeNobodyReads) {
     ScratchFolder folder;
     folder.write(parameter_file,
@@ -435,7 +435,7 @@ TEST(CurveTable, StopsAtANamedPipeNobodyReads) {
     const ToolRun run = run_tool(folder);
     EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, diagnostic("System Error:", std::strerror(EBADF), "WRITE(UNIT=10"));
+    EXPECT_EQ(run.err, diagnostic("System Error:", std::strerror(ENXIO), "OPEN(UNIT=10"));
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

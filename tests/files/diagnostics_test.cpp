@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-
 namespace mosfet::files {
 namespace {
 
@@ -35,27 +32,6 @@ TEST(DiagnosticText, NamesEveryStatementAndChannel) {
         const std::string text =
             diagnostic_text(RunFailure{c.statement, c.channel, Heading::system_error, "x"});
         EXPECT_EQ(text, std::string("? System Error:\r\n? x\r\n") + c.third_line);
-    }
-}
-
-TEST(SystemErrorText, MapsAccessAndSpaceErrorsToTheirTexts) {
-    for (int e : {EACCES, EPERM, EISDIR, EROFS}) {
-        EXPECT_EQ(system_error_text(e), "Access Denied.") << e;
-    }
-    for (int e : {ENOSPC, EDQUOT, EFBIG}) {
-        EXPECT_EQ(system_error_text(e), "There is not enough space on the disk.") << e;
-    }
-    EXPECT_EQ(system_error_text(ENOENT), std::strerror(ENOENT));
-}
-
-TEST(RaiseFailure, CarriesHeadingAndMessage) {
-    try {
-        raise_system_failure(Statement::open, 11, EACCES);
-        FAIL() << "no throw";
-    } catch (const RunFailure& f) {
-        EXPECT_EQ(f.heading, Heading::system_error);
-        EXPECT_EQ(f.message, "Access Denied.");
-        EXPECT_EQ(f.channel, 11);
     }
 }
 

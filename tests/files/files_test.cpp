@@ -494,14 +494,18 @@ TEST_F(Files, NonDiskFileIsWrittenAtEveryLineEndAndNeverCut) {
     EXPECT_NO_THROW(close_file(10));
 }
 
-// A named pipe nobody reads is opened for reading only, so the run never becomes its own writer:
-// with no writer it ends at once, with one it gives what the writer sent, then ends when the
-// writer closes. Neither the existence test nor the open waits for the other end.
-TEST_F(Files, NamedPipeNobodyReadsIsReadToTheEndOfWhatItsWriterSent) {
+// A named pipe opened for input is opened for reading only, so the run never becomes its own
+// writer: with no writer it ends at once, with one it gives what the writer sent, then ends when
+// the writer closes. Neither the existence test nor the open waits for the other end. Opened
+// for output with nobody reading, it fails at the open.
+TEST_F(Files, NamedPipeForInputIsReadToTheEndOfWhatItsWriterSent) {
     ASSERT_EQ(::mkfifo("MOSFET_input_data.txt", 0600), 0);
     char buffer[64];
     EXPECT_TRUE(file_exists("MOSFET_input_data.txt"));
-    open_file(11, "MOSFET_input_data.txt");
+    expect_failure(failure_of([] { open_file(12, "MOSFET_input_data.txt", Direction::output); }),
+                   system_failure(Statement::open, 12, std::strerror(ENXIO)));
+    EXPECT_EQ(open_channel_count(), 0u);
+    open_file(11, "MOSFET_input_data.txt", Direction::input);
     EXPECT_EQ(read_bytes(11, buffer, sizeof buffer), 0u);
     close_file(11);
 
@@ -513,7 +517,7 @@ TEST_F(Files, NamedPipeNobodyReadsIsReadToTheEndOfWhatItsWriterSent) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "sent\n", 5), 5);
     ::close(held_reader);
-    open_file(11, "MOSFET_input_data.txt");
+    open_file(11, "MOSFET_input_data.txt", Direction::input);
     ASSERT_EQ(read_bytes(11, buffer, sizeof buffer), 5u);
     EXPECT_EQ(std::string(buffer, 5), "sent\n");
     ::close(writer);
@@ -570,7 +574,7 @@ TEST_F(Files, FileSizeLimitStopsTheFileWhereTheDiskStopped) {
             }
             const Redirect to_file(STDERR_FILENO, "stderr.txt");
             const int status = fail_run(system_failure(Statement::write, 10, full_disk_text));
-            if (status != 255 || open_channel_count() != 0) {
+            if (status != failed_run_status || open_channel_count() != 0) {
                 return "fail_run gave " + std::to_string(status);
             }
             return "";
@@ -637,7 +641,7 @@ TEST_F(Files, FailRunFlushesAndClosesEveryChannelThenWritesTheDiagnostic) {
         const Redirect to_file(STDERR_FILENO, "stderr.txt");
         status = fail_run(failure);
     }
-    EXPECT_EQ(status, 255);
+    EXPECT_EQ(status, failed_run_status);
     EXPECT_EQ(open_channel_count(), 0u);
     EXPECT_EQ(read_file("table.csv"), "a,b\r\nc");
     EXPECT_EQ(read_file("params.txt"), "p\r\n");
@@ -657,7 +661,7 @@ TEST_F(Files, FailRunGoesOnPastAChannelThatCannotBeWritten) {
         const Redirect to_file(STDERR_FILENO, "stderr.txt");
         status = fail_run(failure);
     }
-    EXPECT_EQ(status, 255);
+    EXPECT_EQ(status, failed_run_status);
     EXPECT_EQ(open_channel_count(), 0u);
     EXPECT_EQ(read_file("notes.txt"), "kept\r\n");
     EXPECT_EQ(read_file("stderr.txt"), diagnostic_text(failure));

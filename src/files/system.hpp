@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The system calls of the file layer: the one interface through which the channels, the console
+// line and the diagnostic reach the operating system. One implementation per platform is built
+// into the tool (system_posix.cpp, system_windows.cpp) and returned by platform_system(); the
+// channel logic above it is the same everywhere.
+//
+// Every call reports failure as a value, never by throwing: a SystemError of 0 is success,
+// anything else is the platform's own error number (errno, or GetLastError()), which only
+// system_error_text interprets.
+
+namespace mosfet::files {
+
+using SystemError = std::uint32_t;
+using Handle = std::intptr_t;  // a descriptor, or a Windows HANDLE
+
+struct Opened {
+    Handle handle = -1;
+    SystemError error = 0;  // when not 0, there is no handle to close
+};
+
+// What an open handle is: a disk file is cut after its first write, anything else (a terminal,
+// a pipe, a device such as NUL) is written at the end of every line and never cut.
+struct Kind {
+    bool disk_file = false;
+    SystemError error = 0;
+};
+
+struct Transfer {
+    std::size_t done = 0;  // bytes moved before `error` stopped the transfer
+    SystemError error = 0;
+};
+
+// What the run will do with a channel. Only a named pipe tells the two apart: it is opened for
+// one direction, without waiting for the other end, where a file is opened for both.
+enum class Direction { input, output };
+
+class SystemCalls {
+  public:
+    virtual ~SystemCalls() = default;
+
+    // Sets the process up for a run: whatever would end the run without a diagnostic (a signal
+    // on a full file-size limit or a closed pipe, an error dialog) is turned into an error that
+    // the calls report.
+    virtual void prepare_process() = 0;
+
+    // True when the file opens for reading as an existing file, sharing it with others for
+    // reading and writing, and is not a folder. The handle is closed again at once.
+    virtual bool probe_for_reading(const std::string& path) = 0;
+
+    // Opens the file for a channel, for reading and writing, shared with others for both:
+    // `existing` as the file that is there (its content stays), otherwise created empty (or
+    // emptied, should it have appeared meanwhile). A named pipe goes one way, as `direction` says.
+    virtual Opened open_for_channel(const std::string& path, bool existing,
+                                    Direction direction) = 0;
+
+    virtual Kind file_kind(Handle handle) = 0;
+
+    // All `size` bytes, going on after partial writes; stops at the first error.
+    virtual Transfer write_all(Handle handle, const char* data, std::size_t size) = 0;
+
+    // Up to `capacity` bytes; 0 bytes without error at the end of the file.
+    virtual Transfer read_some(Handle handle, char* buffer, std::size_t capacity) = 0;
+
+    // Sets the end of the file at the current position when the file reaches beyond it.
+    virtual SystemError cut_at_position(Handle handle) = 0;
+
+    // Releases the handle, whatever the result.
+    virtual SystemError close(Handle handle) = 0;
+
+    virtual Transfer write_standard_output(std::string_view text) = 0;
+    virtual Transfer write_standard_error(std::string_view text) = 0;
+};
+
+// The implementation of the platform the tool is built for; lives as long as the process.
+SystemCalls& platform_system();
+
+// The platform's error as the diagnostic words it: access refused is "Access Denied.", a full
+// disk or a file-size limit "There is not enough space on the disk.", anything else the system's
+// own text for the error, on one line.
+std::string system_error_text(SystemError error);
+
+}  // namespace mosfet::files

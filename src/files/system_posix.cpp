@@ -1,0 +1,193 @@
+// The file layer's system calls on a POSIX system (Linux): descriptors, errno values.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "files/system.hpp"
+
+namespace mosfet::files {
+namespace {
+
+SystemError last_error() {
+    return static_cast<SystemError>(errno);
+}
+
+int descriptor(Handle handle) {
+    return static_cast<int>(handle);
+}
+
+// O_NOCTTY: a terminal named as a file never becomes the controlling terminal.
+Opened open_descriptor(const std::string& path, int flags) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) {
+            return {fd, 0};
+        }
+        if (errno != EINTR) {
+            return {-1, last_error()};
+        }
+    }
+}
+
+// Not retried on EINTR: Linux releases the descriptor whatever close reports.
+SystemError close_descriptor(int fd) {
+    return ::close(fd) == 0 ? 0 : last_error();
+}
+
+bool is_named_pipe(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// A named pipe opened for reading and writing, as a file is, would make the run its own writer:
+// a read would wait for ever instead of meeting the end of the file. So it is opened for one
+// direction, without waiting for the other end: for output it needs a reader already there (a
+// pipe nobody reads fails at once, ENXIO); for input with no writer the first read meets the end.
+// Afterwards reads and writes wait as they do on any pipe.
+Opened open_named_pipe(const std::string& path, Direction direction) {
+    const int way = direction == Direction::output ? O_WRONLY : O_RDONLY;
+    const Opened opened = open_descriptor(path, way | O_NONBLOCK);
+    if (opened.error != 0) {
+        return opened;
+    }
+    const int fd = descriptor(opened.handle);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const SystemError error = last_error();
+        static_cast<void>(close_descriptor(fd));
+        return {-1, error};
+    }
+    return opened;
+}
+
+Transfer write_descriptor(int fd, const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, size - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written == 0) {
+            // Nothing moved and nothing reported: taken as a full disk, so the loop ends.
+            return {done, ENOSPC};
+        } else if (errno != EINTR) {
+            return {done, last_error()};
+        }
+    }
+    return {done, 0};
+}
+
+class PosixSystem final : public SystemCalls {
+  public:
+    void prepare_process() override {
+        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+        static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    }
+
+    // O_NONBLOCK keeps the probe of a named pipe with no writer from waiting. Linux opens a
+    // folder read-only without complaint, hence the look at what was opened.
+    bool probe_for_reading(const std::string& path) override {
+        const Opened probe = open_descriptor(path, O_RDONLY | O_NONBLOCK);
+        if (probe.error != 0) {
+            return false;
+        }
+        struct stat info {};
+        const bool folder = ::fstat(descriptor(probe.handle), &info) != 0 || S_ISDIR(info.st_mode);
+        static_cast<void>(close_descriptor(descriptor(probe.handle)));
+        return !folder;
+    }
+
+    Opened open_for_channel(const std::string& path, bool existing, Direction direction) override {
+        if (!existing) {
+            return open_descriptor(path, O_RDWR | O_CREAT | O_TRUNC);
+        }
+        return is_named_pipe(path) ? open_named_pipe(path, direction)
+                                   : open_descriptor(path, O_RDWR);
+    }
+
+    Kind file_kind(Handle handle) override {
+        struct stat info {};
+        if (::fstat(descriptor(handle), &info) != 0) {
+            return {false, last_error()};
+        }
+        return {S_ISREG(info.st_mode), 0};
+    }
+
+    Transfer write_all(Handle handle, const char* data, std::size_t size) override {
+        return write_descriptor(descriptor(handle), data, size);
+    }
+
+    Transfer read_some(Handle handle, char* buffer, std::size_t capacity) override {
+        for (;;) {
+            const ssize_t got = ::read(descriptor(handle), buffer, capacity);
+            if (got >= 0) {
+                return {static_cast<std::size_t>(got), 0};
+            }
+            if (errno != EINTR) {
+                return {0, last_error()};
+            }
+        }
+    }
+
+    SystemError cut_at_position(Handle handle) override {
+        const int fd = descriptor(handle);
+        const off_t position = ::lseek(fd, 0, SEEK_CUR);
+        if (position < 0) {
+            return last_error();
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            return last_error();
+        }
+        if (info.st_size <= position) {
+            return 0;
+        }
+        while (::ftruncate(fd, position) != 0) {
+            if (errno != EINTR) {
+                return last_error();
+            }
+        }
+        return 0;
+    }
+
+    SystemError close(Handle handle) override { return close_descriptor(descriptor(handle)); }
+
+    Transfer write_standard_output(std::string_view text) override {
+        return write_descriptor(STDOUT_FILENO, text.data(), text.size());
+    }
+
+    Transfer write_standard_error(std::string_view text) override {
+        return write_descriptor(STDERR_FILENO, text.data(), text.size());
+    }
+};
+
+}  // namespace
+
+SystemCalls& platform_system() {
+    static PosixSystem system;
+    return system;
+}
+
+std::string system_error_text(SystemError error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return "Access Denied.";
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "There is not enough space on the disk.";
+        default:
+            break;
+    }
+    return std::strerror(static_cast<int>(error));
+}
+
+}  // namespace mosfet::files
