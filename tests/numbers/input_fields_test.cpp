@@ -188,6 +188,9 @@ TEST(GeneralField, OutOfRangeValuesOverflowAndUnderflow) {
                   {"1.0E308", 0x1.1ccf385ebc8a3p+1023},
                   {"1.0E-400", 0.0},
                   {"4.9E-324", 0x0.0000000000001p-1022},
+                  // Either side of the exponent where the scaling changes.
+                  {"2.E-308", 0x0.e61acf033d1a3p-1022},
+                  {"5.0E-308", 0x1.1fa182c40c60bp-1021},
                   {"1.0E-307", 0x1.1fa182c40c60bp-1020}},
                  15);
     expect_reads("-1.0E-400", 15, sign_bit);

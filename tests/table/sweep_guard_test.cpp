@@ -90,6 +90,13 @@ TEST(SweepGuard, RefusesSweepsThatNeverEndOrNeverFitNamingTheParameter) {
         {{0.0, 0, 1e-7, 33.4}, "NVGate or VDmax / VDDelta is too large" + numbers},
         {{0.0, std::numeric_limits<std::int32_t>::max(), 1.0, 20.0},
          "NVGate or VDmax / VDDelta is too large" + numbers},
+        // One step past the limit: the next VDDelta below the one that takes exactly 1e9.
+        {{10.0, 1, 0x1.5798ee5cae28dp-27, 0.0},
+         "VDDelta is too small for NVGate times VGDelta" + steps},
+        // One row decides: 333,333,334 rows of 3 numbers are 1,000,000,002.
+        {{0.0, 0, 1.0, 333333333.0}, "NVGate or VDmax / VDDelta is too large" + numbers},
+        // Both passes take the same number of steps: the triode pass, and so NVGate, is named.
+        {{1.0, 50000001, 0.1, 0.0}, "NVGate is too large" + steps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.s);
@@ -99,31 +106,33 @@ TEST(SweepGuard, RefusesSweepsThatNeverEndOrNeverFitNamingTheParameter) {
 
 TEST(SweepGuard, AcceptsEverySweepThatEndsAndFits) {
     const SweepParameters cases[] = {
-        {},                          // the defaults
-        {0.3, 7, 1.0, 20.0},         // triode step 0.03
-        {0.1, 10, 1.0, 20.0},        // Vsat 1.0
-        {1.0, 0, 1.0, 20.0},         // one curve, Vsat 0
-        {1.0, -1, 1.0, 20.0},        // no curves
-        {1.0, -3, 1.0, 20.0},        // NVGate negative
-        {1.0, 6, 1.0, 3.0},          // VDmax below Vsat
-        {1.0, 6, 1.0, -inf},         // ends at the first VD not below Vsat
-        {0.0, 6, 1.0, 20.0},         // VGDelta 0
-        {-0.0, -2, 1.0, 20.0},       // Vsat -0.0 is not above a step of -0.0
-        {-1.0, 3, 1.0, 20.0},        // VGDelta negative with NVGate positive: Vsat < step
-        {-inf, 0, 1.0, 20.0},        // 0 x -inf: Vsat NaN
-        {1.0, 6, nan, 20.0},         // NaN VDDelta ends the saturation pass at once
-        {1.0, 6, 1.0, nan},          // NaN VDmax ends it at the first VD not below Vsat
-        {nan, 6, 1.0, 20.0},         // NaN Vsat ends the triode pass at once
-        {1.0, -1, -1.0, -5.0},       // VDDelta negative, but -1 is not below Vsat, above VDmax
-        {1.0, 0, 0.0, -1.0},         // VDDelta 0, but 0 ends the pass at once
-        {1.0, 6, inf, 20.0},         // VD = +inf ends the saturation pass at once
-        {inf, 1, inf, 20.0},         // Vsat = +inf, passed at once
-        {inf, 1, 1e307, 20.0},       // Vsat = +inf, passed by overflow after 18 steps
-        {1e308, 2, 1e307, 20.0},     // both passes end by overflow
-        {0.5, 18, 0.0001, 50.0},     // the benchmark: 410,180 rows of 19 curves
-        {10.0, 1, 1.0001e-8, 0.0},   // just under 1e9 steps
-        {0.0, 0, 1e-7, 33.3},        // just under 1e9 numbers
-        {0.0, 20000000, 1.0, 20.0},  // 21 rows of 20000001 curves
+        {},                         // the defaults
+        {0.3, 7, 1.0, 20.0},        // triode step 0.03
+        {0.1, 10, 1.0, 20.0},       // Vsat 1.0
+        {1.0, 0, 1.0, 20.0},        // one curve, Vsat 0
+        {1.0, -1, 1.0, 20.0},       // no curves
+        {1.0, -3, 1.0, 20.0},       // NVGate negative
+        {1.0, 6, 1.0, 3.0},         // VDmax below Vsat
+        {1.0, 6, 1.0, -inf},        // ends at the first VD not below Vsat
+        {0.0, 6, 1.0, 20.0},        // VGDelta 0
+        {-0.0, -2, 1.0, 20.0},      // Vsat -0.0 is not above a step of -0.0
+        {-1.0, 3, 1.0, 20.0},       // VGDelta negative with NVGate positive: Vsat < step
+        {-inf, 0, 1.0, 20.0},       // 0 x -inf: Vsat NaN
+        {1.0, 6, nan, 20.0},        // NaN VDDelta ends the saturation pass at once
+        {1.0, 6, 1.0, nan},         // NaN VDmax ends it at the first VD not below Vsat
+        {nan, 6, 1.0, 20.0},        // NaN Vsat ends the triode pass at once
+        {1.0, -1, -1.0, -5.0},      // VDDelta negative, but -1 is not below Vsat, above VDmax
+        {1.0, 0, 0.0, -1.0},        // VDDelta 0, but 0 ends the pass at once
+        {1.0, 6, inf, 20.0},        // VD = +inf ends the saturation pass at once
+        {inf, 1, inf, 20.0},        // Vsat = +inf, passed at once
+        {inf, 1, 1e307, 20.0},      // Vsat = +inf, passed by overflow after 18 steps
+        {1e308, 2, 1e307, 20.0},    // both passes end by overflow
+        {0.5, 18, 0.0001, 50.0},    // the benchmark: 410,180 rows of 19 curves
+        {10.0, 1, 1.0001e-8, 0.0},  // just under 1e9 steps
+        {10.0, 1, 0x1.5798ee5cae28ep-27, 0.0},  // exactly 1e9 steps
+        {0.0, 0, 1.0, 333333332.0},             // 333,333,333 rows of 3 numbers: 999,999,999
+        {0.0, 0, 1e-7, 33.3},                   // just under 1e9 numbers
+        {0.0, 20000000, 1.0, 20.0},             // 21 rows of 20000001 curves
     };
     for (const SweepParameters& s : cases) {
         SCOPED_TRACE(testing::Message() << s);
