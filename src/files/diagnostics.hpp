@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -35,8 +36,36 @@ struct RunFailure {
     Statement statement = Statement::write;
     std::optional<std::int32_t> channel;  // nothing: standard output, shown as "*"
     Heading heading = Heading::run_time_error;
+    // Empty only when there was no memory left to hold the message: the diagnostic then is the
+    // run-time error "Buffer allocation failed", which is what stopped the report of the failure.
     std::string message;
 };
+
+// The name of the statement as the third line shows it: "INQUIRE", "OPEN", ...
+std::string_view statement_name(Statement statement);
+
+// The channel as the third line shows it: its decimal digits ("-" first if negative), written
+// into `room`, or "*" for standard output.
+std::string_view channel_text(std::optional<std::int32_t> channel, std::array<char, 12>& room);
+
+// Hands the diagnostic's text to `write` piece by piece, in order, without taking any memory,
+// so that it can be reported when memory has run out.
+template <class Write>
+void write_diagnostic(const RunFailure& failure, Write&& write) {
+    std::array<char, 12> room{};
+    const bool no_memory = failure.message.empty();
+    write("? ");
+    write(failure.heading == Heading::system_error && !no_memory ? system_error_heading
+                                                                 : run_time_error_heading);
+    write("\r\n? ");
+    write(no_memory ? buffer_allocation_message : std::string_view(failure.message));
+    write("\r\n? ");
+    write(statement_name(failure.statement));
+    write("(UNIT=");
+    write(channel_text(failure.channel, room));
+    // The third line ends with a bare line feed, unlike the other two.
+    write(",...\n");
+}
 
 // The whole diagnostic text, all three lines with their terminators.
 std::string diagnostic_text(const RunFailure& failure);

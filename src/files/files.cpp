@@ -232,11 +232,10 @@ int fail_run(const RunFailure& failure) {
         static_cast<void>(release(channel));
     }
     channel_table.clear();
-    try {
-        static_cast<void>(os().write_standard_error(diagnostic_text(failure)));
-    } catch (const std::bad_alloc&) {
-        // No memory left even for the diagnostic: the exit status still tells.
-    }
+    // Piece by piece, so that the report needs no memory even when memory ran out.
+    write_diagnostic(failure, [](std::string_view piece) {
+        static_cast<void>(os().write_standard_error(piece));
+    });
     return failed_run_status;
 }
 

@@ -80,33 +80,10 @@ const Reference& reference() {
 
 // The whole run in a forked child of this test, in `folder`, with the fault injected.
 ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::InjectedFault& fault) {
-    ScratchFolder capture;
-    const fs::path out_path = capture / "stdout";
-    const fs::path err_path = capture / "stderr";
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (out < 0 || err < 0 || chdir(folder.path().c_str()) != 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0) {
-            _exit(127);
-        }
+    return run_in_child(folder, [&fault] {
         files::FailingSystem system(fault);
-        _exit(driver::run(system));
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ToolRun run;
-    if (WIFEXITED(status)) {
-        run.exit_status = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        run.terminating_signal = WTERMSIG(status);
-    }
-    run.out = capture.read("stdout");
-    run.err = capture.read("stderr");
-    return run;
+        return driver::run(system);
+    });
 }
 
 // How a name in the folder stands: absent, a folder, a link and its target, or a file and its

@@ -173,4 +173,33 @@ std::vector<std::string> crlf_lines(const std::string& bytes) {
     return lines;
 }
 
+ToolRun run_in_child(const ScratchFolder& folder, const std::function<int()>& run) {
+    ScratchFolder capture;
+    const std::filesystem::path out_path = capture / "stdout";
+    const std::filesystem::path err_path = capture / "stderr";
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (out < 0 || err < 0 || chdir(folder.path().c_str()) != 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0) {
+            _exit(127);
+        }
+        _exit(run());
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ToolRun result;
+    if (WIFEXITED(status)) {
+        result.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.terminating_signal = WTERMSIG(status);
+    }
+    result.out = capture.read("stdout");
+    result.err = capture.read("stderr");
+    return result;
+}
+
 }  // namespace mosfet::e2e

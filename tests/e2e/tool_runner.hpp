@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ struct ToolRun {
 };
 
 ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options = {});
+
+// Runs `run` (a run of the tool's own code, returning its exit status) in a forked child of the
+// test, in `folder`, and captures it as run_tool does (but for the peak memory).
+ToolRun run_in_child(const ScratchFolder& folder, const std::function<int()>& run);
 
 // The options of the common cases.
 RunOptions as_nobody();
