@@ -1,11 +1,11 @@
 #include "numbers/compact_field.hpp"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/binary64.hpp"
 #include "numbers/decimal_digits.hpp"
 
 namespace mosfet::numbers {
@@ -16,8 +16,8 @@ __extension__ typedef unsigned __int128 uint128;
 
 // ---- Scaling: the same binary64 operations as decimal_digits, read as a 52-bit fixed point ----
 
-// For each biased exponent bexp of a normal value: p = floor((bexp - 1023) x 19728 / 2^16) as the
-// plain conversion estimates it, and 10^|p| by the same square-and-multiply (1.0 for p = 0).
+// For each biased exponent bexp of a normal value: p, the decade estimate of the plain conversion,
+// and 10^|p| by the same square-and-multiply (1.0 for p = 0).
 struct ScaleEntry {
     double power = 1.0;
     int p = 0;
@@ -27,7 +27,7 @@ constexpr std::array<ScaleEntry, 2047> scale_entries = [] {
     std::array<ScaleEntry, 2047> table{};
     for (int bexp = 1; bexp <= 2046; ++bexp) {
         ScaleEntry& entry = table[static_cast<std::size_t>(bexp)];
-        entry.p = ((bexp - 1023) * 19728) >> 16;
+        entry.p = decade_estimate(bexp);
         if (entry.p != 0) {
             entry.power =
                 power_of_ten(static_cast<std::uint32_t>(entry.p < 0 ? -entry.p : entry.p));
@@ -41,8 +41,6 @@ struct Scaled {
     int exponent = 0;         // X: |x| is close to v x 10^(X-1)
 };
 
-constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
-
 // |x| (normal, biased exponent bexp) scaled into [1, 10) exactly as decimal_digits scales it: one
 // division by 10^p for p > 0, else one multiplication (by 1.0 for p = 0, which is exact).
 // Divisions are slow and few run at once, so the common case of the one by 10.0 is done in
@@ -55,9 +53,9 @@ Scaled scale(double magnitude, int bexp) {
     int exponent = entry.p + 1;
     if (v >= 10.0) {
         exponent = entry.p + 2;
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-        if (bits >> 52 == 1026) {  // binary exponent 3: v < 16
-            const std::uint64_t m = (bits & fraction_mask) | (fraction_mask + 1);
+        const std::uint64_t bits = bits_of(v);
+        if (biased_exponent(bits) == exponent_bias + 3) {  // v < 16
+            const std::uint64_t m = significand(bits);
             return {(4 * m + 2) / 5, exponent};
         }
         v = v / 10.0;
@@ -181,10 +179,10 @@ char* put_exponent_form(char* out, std::uint32_t six, int exponent) {
 // Zero, subnormals (written as zero, a negative one keeping its sign), infinities and NaNs; out
 // of line, so that the common path stays short.
 [[gnu::noinline]] char* put_unscaled(std::uint64_t bits, char* out) {
-    const bool sign_bit = (bits >> 63) != 0;
+    const bool sign_bit = sign_bit_of(bits);
     const bool fraction = (bits & fraction_mask) != 0;
     *out = '-';
-    if ((bits >> 52 & 0x7FF) == 0) {
+    if (biased_exponent(bits) == 0) {
         out += sign_bit && fraction ? 1 : 0;
         store<8>(out, text_of("0.000000", 8));
         return out + 8;
@@ -208,13 +206,13 @@ char* put_exponent_form(char* out, std::uint32_t six, int exponent) {
 // the exponent form's digits and exponent, the fixed form is taken exactly when 0 <= e <= 6 (then
 // x2 = e, with the same digits), and when X = -1 carries at digit 6 but not at 7 ("0.100000").
 char* compact_general_15_6(double x, char* out) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const auto bexp = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t bits = bits_of(x);
+    const int bexp = biased_exponent(bits);
     if (static_cast<unsigned>(bexp - 1) >= 2046) {  // zero, subnormal, infinity, NaN
         return put_unscaled(bits, out);
     }
     *out = '-';
-    out += (bits >> 63) != 0 ? 1 : 0;
+    out += sign_bit_of(bits) ? 1 : 0;
     const Scaled s = scale(std::fabs(x), bexp);
     const std::uint32_t head = six_digit_head(s.fixed);
     const bool carried = head == 1000000;

@@ -1,6 +1,7 @@
 #include "numbers/decimal_digits.hpp"
 
-#include <bit>
+#include "numbers/binary64.hpp"
+
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -10,11 +11,6 @@ namespace mosfet::numbers {
 namespace {
 
 constexpr int digit_count = 17;
-constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
-
-int biased_exponent(double x) {
-    return static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FFU);
-}
 
 struct Scaled {
     double v = 0.0;    // 1 <= v < 10
@@ -22,11 +18,9 @@ struct Scaled {
 };
 
 // Scales |x| (normal, bexp in 1 .. 2046) into [1, 10) with one multiplication or division by
-// 10^|p| and at most one more by 10. p = floor((bexp - 1023) log10 2) with log10 2 taken as 19728 /
-// 2^16; |bexp - 1023| <= 1023 so the product fits easily in 32 bits, and >> on a negative int is an
-// arithmetic shift.
+// 10^|p| (p the decade estimate) and at most one more by 10.
 Scaled scale_to_unit_decade(double x, int bexp) {
-    const std::int32_t p = ((bexp - 1023) * 19728) >> 16;
+    const int p = decade_estimate(bexp);
     const double a = std::fabs(x);
     Scaled s;
     if (p > 0) {
@@ -78,9 +72,9 @@ std::array<char, 17> leading_digits(double v) {
     assert(v >= 1.0 && v < 10.0);
     // Fixed point with 52 fraction bits: v = m x 2^shift / 2^52 with the 53-bit significand m
     // and 0 <= shift <= 3, so m << shift < 2^56 and every (fraction x 10) < 2^56 as well.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    const auto shift = static_cast<unsigned>(biased_exponent(v) - 1023);
-    std::uint64_t fixed = ((bits & fraction_mask) | (fraction_mask + 1)) << shift;
+    const std::uint64_t bits = bits_of(v);
+    const auto shift = static_cast<unsigned>(biased_exponent(bits) - exponent_bias);
+    std::uint64_t fixed = significand(bits) << shift;
     std::array<char, 17> digits{};
     for (char& digit : digits) {
         digit = static_cast<char>('0' + (fixed >> 52));
@@ -93,9 +87,10 @@ DigitString decimal_digits(double x, int n, DigitMode mode) {
     DigitString ds;
     ds.sign_bit = std::signbit(x);
     ds.digits.fill('0');
-    const int bexp = biased_exponent(x);
+    const std::uint64_t bits = bits_of(x);
+    const int bexp = biased_exponent(bits);
     if (bexp == 2047) {
-        const bool nan = (std::bit_cast<std::uint64_t>(x) & fraction_mask) != 0;
+        const bool nan = (bits & fraction_mask) != 0;
         ds.kind = nan ? DigitString::Kind::nan : DigitString::Kind::infinity;
         return ds;
     }
