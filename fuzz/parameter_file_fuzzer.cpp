@@ -12,9 +12,9 @@
 #include <variant>
 
 #include "driver/parameter_file.hpp"
-#include "finding.hpp"
 #include "files/diagnostics.hpp"
 #include "files/line_reader.hpp"
+#include "finding.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -31,8 +31,7 @@ Outcome read_all(std::string_view bytes) {
 }
 
 bool is_reader_message(std::string_view message) {
-    return message == files::read_past_end_message ||
-           message == files::illegal_character_message ||
+    return message == files::read_past_end_message || message == files::illegal_character_message ||
            message == files::integer_overflow_message ||
            message == files::buffer_allocation_message;
 }
