@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driver/options.hpp"
 #include "files/system.hpp"
 
 // The whole life of the program: read or create the parameter file, write the curve table,
@@ -10,5 +11,10 @@
 namespace mosfet::driver {
 
 int run(files::SystemCalls& system = files::platform_system());
+
+// What the command line asked for: a run, the help or version text on standard output (status
+// 0; no file is looked at), or the check of check.hpp. A text that cannot be written fails as
+// the closing line does: WRITE on channel "*", status -1.
+int run_command(Command command, files::SystemCalls& system = files::platform_system());
 
 }  // namespace mosfet::driver
