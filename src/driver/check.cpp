@@ -212,6 +212,18 @@ int report(const std::vector<std::string>& lines, int marked) {
     return marked > 0 ? check_status_marked : check_status_clean;
 }
 
+// A run opens the parameter file for reading and writing: a read-only file stops it here.
+void open_as_a_run_does() {
+    try {
+        files::open_file(parameter_file_channel, parameter_file_name, files::Direction::input);
+    } catch (const files::RunFailure&) {
+        files::write_console_lines(std::vector<std::string>{
+            std::string(parameter_file_name) + " cannot be opened for reading and writing, as a",
+            "run opens it. A run stops there, with this diagnostic on standard error:"});
+        throw;
+    }
+}
+
 int check_steps() {
     if (!files::file_exists(parameter_file_name)) {
         int marked = 0;
@@ -220,7 +232,7 @@ int check_steps() {
                               [&] { return no_parameter_file_report(marked); });
         return report(lines, marked);
     }
-    files::open_file(parameter_file_channel, parameter_file_name, files::Direction::input);
+    open_as_a_run_does();
     files::LineReader reader(parameter_file_channel);
     const FileReading reading = read_as_a_run_does(reader);
     if (reading.failure) {

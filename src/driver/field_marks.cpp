@@ -154,12 +154,15 @@ std::optional<std::string> missing_point_mark(const std::string& field, double v
 }
 
 std::optional<std::string> decimal_comma_mark(std::string_view line, const std::string& field,
-                                              const std::string& value_text) {
+                                              const std::string& value_text, bool is_integer) {
     const std::optional<std::string> typed = decimal_comma(line);
     if (!typed) {
         return std::nullopt;
     }
     std::string mark = quoted(*typed) + " reads as " + value_text + ": a comma ends the number";
+    if (is_integer) {
+        return mark + "; NVGate is a whole number";
+    }
     // "2,5" -> "2.5"; a field that has a point or an exponent already gets no suggestion.
     if (std::all_of(field.begin(), field.end(), is_digit) ||
         (field.size() > 1 && is_sign(field[0]) &&
@@ -181,7 +184,8 @@ std::vector<std::string> marks_of(std::string_view line, const std::string& fiel
         return {quoted(*number) + " starts after column 25 and is not read: the field is blank " +
                 "and reads as " + value_text + "; move it into columns 1 to 25"};
     }
-    if (std::optional<std::string> mark = decimal_comma_mark(line, field, value_text)) {
+    if (std::optional<std::string> mark =
+            decimal_comma_mark(line, field, value_text, !real_value.has_value())) {
         return {std::move(*mark)};
     }
     if (real_value) {
