@@ -89,7 +89,11 @@ std::string count_text(std::int64_t n) {
     return std::string(files::trim_blanks(numbers::integer_field(shown, 12)));
 }
 
-std::string megabytes_text(double bytes) {
+// Whole bytes below a megabyte, megabytes with one decimal from there on.
+std::string estimated_size_text(double bytes) {
+    if (bytes < 1e6) {
+        return count_text(static_cast<std::int64_t>(bytes)) + " bytes";
+    }
     return std::string(files::trim_blanks(numbers::fixed_field(bytes / 1e6, 15, 1))) + " MB";
 }
 
@@ -155,7 +159,7 @@ std::vector<std::string> table_size_lines(const table::SweepPlan& plan, const Ru
     std::string rows_text;
     std::string bytes_text;
     std::int64_t rows = 0;
-    if (numbers <= counted_table_numbers) {
+    if (numbers <= counted_table_numbers && size.steps <= counted_sweep_steps) {
         const table::TableExtent extent = table::measure_curve_table(plan, p.VDDelta, p.VDmax);
         rows = extent.rows;
         rows_text = count_text(rows);
@@ -163,7 +167,8 @@ std::vector<std::string> table_size_lines(const table::SweepPlan& plan, const Ru
     } else {
         rows = static_cast<std::int64_t>(size.rows);
         rows_text = "about " + count_text(rows);
-        bytes_text = "about " + megabytes_text(estimated_table_bytes(plan, size.rows, p.VDmax));
+        bytes_text =
+            "about " + estimated_size_text(estimated_table_bytes(plan, size.rows, p.VDmax));
     }
     std::vector<std::string> lines = {
         "A run would write " + std::string(table_file_name) + ": " + count_text(plan.curve_count) +
@@ -274,9 +279,9 @@ TableForecast table_forecast(const RunParameters& p) {
     TableForecast forecast;
     forecast.refusal = table::sweep_refusal(plan, p.VDDelta, p.VDmax);
     if (forecast.refusal) {
-        forecast.lines = {
-            "A run would refuse the sweep, before it opens " + std::string(table_file_name) + ":",
-            "  " + *forecast.refusal};
+        forecast.lines = {"A run would refuse the sweep, before it opens " +
+                          std::string(table_file_name) + ":"};
+        append_wrapped(forecast.lines, *forecast.refusal, "  ", "  ");
     } else {
         forecast.lines = table_size_lines(plan, p);
     }

@@ -22,9 +22,10 @@ inline constexpr int check_status_marked = 1;
 // (or when the report cannot be written).
 int check(files::SystemCalls& system = files::platform_system());
 
-// Above this many numbers (rows x (curves + 2)) the table's rows and size are estimated instead
-// of counted: counting takes as long as writing the table.
+// Above this many numbers (rows x (curves + 2)), or drain-voltage steps, the table's rows and
+// size are estimated instead of counted: counting takes as long as writing the table.
 inline constexpr double counted_table_numbers = 1e7;
+inline constexpr double counted_sweep_steps = 1e8;
 
 // A spreadsheet shows at most this many rows, the header among them.
 inline constexpr std::int64_t spreadsheet_rows = 1048576;
