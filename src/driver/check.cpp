@@ -1,6 +1,7 @@
 #include "driver/check.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -97,8 +98,9 @@ std::string estimated_size_text(double bytes) {
     return std::string(files::trim_blanks(numbers::fixed_field(bytes / 1e6, 15, 1))) + " MB";
 }
 
-const std::string column_heading =
-    padded("  parameter", 26) + padded("typed in columns 1 to 25", 28) + "read as";
+std::string column_heading() {
+    return padded("  parameter", 26) + padded("typed in columns 1 to 25", 28) + "read as";
+}
 
 std::string parameter_line(const ParameterLine& parameter, const FieldReport& report) {
     std::string line = "  " + padded(std::string(parameter.name), 24) +
@@ -113,7 +115,7 @@ std::string parameter_line(const ParameterLine& parameter, const FieldReport& re
 void append_parameter_lines(std::vector<std::string>& lines,
                             const std::vector<std::string>& value_lines, std::size_t count,
                             int& marked) {
-    lines.push_back(column_heading);
+    lines.push_back(column_heading());
     for (std::size_t i = 0; i < count; ++i) {
         const FieldReport report = field_report(value_lines[i], parameter_lines[i]);
         lines.push_back(parameter_line(parameter_lines[i], report));
