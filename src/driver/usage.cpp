@@ -14,7 +14,7 @@ std::vector<std::string> help_lines() {
         "Writes the drain-current curves of a square-law MOSFET as a table for a",
         "spreadsheet. It reads MOSFET_input_data.txt in the current folder and writes",
         "MOSFET_transistor_vi.csv. Without a parameter file it first writes one with",
-        "the defaults, and the usage notes ReadMe2Use.txt: edit it and run again.",
+        "the defaults (and the usage notes ReadMe2Use.txt): edit it and run again.",
         "Other arguments are ignored.",
         "",
         "The parameter file: line 1 is a header; lines 2 to 8 hold one number each in",
