@@ -9,9 +9,9 @@
 namespace mosfet::driver {
 namespace {
 
-// Every number sits in columns 1 to 25, its comment text starts with the comma in column 26.
-constexpr int field_width = 25;
-constexpr int real_digits = 15;
+// Every comment text starts with the comma in column 26.
+constexpr int field_width = parameter_field_width;
+constexpr int real_digits = parameter_real_decimals;
 
 constexpr std::string_view header = "Data file for MOSFET model and v-i courve plotter";
 
@@ -57,22 +57,25 @@ void write_parameter_file(std::int32_t channel, const RunParameters& parameters)
 RunParameters read_parameter_file(files::LineReader& reader) {
     // The header is passed over; each value sits at the start of its own line.
     reader.begin_read();
-    const auto next_real = [&reader] {
-        reader.next_line();
-        return reader.read_general_field(field_width, real_digits);
-    };
     RunParameters p;
-    p.VTransition = next_real();
-    p.V_DS_Early = next_real();
-    p.K_conductance_parameter = next_real();
-    p.VGDelta = next_real();
-    reader.next_line();
-    p.NVGate = reader.read_integer_field(field_width);
-    p.VDDelta = next_real();
-    p.VDmax = next_real();
+    for (std::size_t i = 0; i < parameter_count; ++i) {
+        reader.next_line();
+        read_parameter_field(reader, i, p);
+    }
     // The ninth line is not used, but it must be there, ended by its line feed.
     reader.next_line();
     return p;
+}
+
+void read_parameter_field(files::LineReader& reader, std::size_t index, RunParameters& p) {
+    std::array<double*, parameter_count> reals = {
+        &p.VTransition, &p.V_DS_Early, &p.K_conductance_parameter, &p.VGDelta, nullptr,
+        &p.VDDelta,     &p.VDmax};
+    if (parameter_lines.at(index).is_integer) {
+        p.NVGate = reader.read_integer_field(field_width);
+    } else {
+        *reals.at(index) = reader.read_general_field(field_width, real_digits);
+    }
 }
 
 }  // namespace mosfet::driver

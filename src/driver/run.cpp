@@ -2,7 +2,10 @@
 
 #include <string_view>
 
+#include "driver/check.hpp"
 #include "driver/parameter_file.hpp"
+#include "driver/run_files.hpp"
+#include "driver/usage.hpp"
 #include "driver/usage_notes.hpp"
 #include "files/files.hpp"
 #include "files/line_reader.hpp"
@@ -11,12 +14,6 @@
 
 namespace mosfet::driver {
 namespace {
-
-constexpr std::string_view parameter_file_name = "MOSFET_input_data.txt";
-constexpr std::string_view usage_notes_name = "ReadMe2Use.txt";
-// The curve table trims its base name itself; it gets the name at its full 40-character width.
-constexpr std::string_view table_base_name = "MOSFET_transistor_vi                    ";
-constexpr std::int32_t curve_table_channel = 10;
 
 RunParameters read_parameters() {
     files::open_file(parameter_file_channel, parameter_file_name, files::Direction::input);
@@ -52,7 +49,33 @@ int run_steps() {
     return files::end_run();
 }
 
+// The help or version text, then the end of a successful run.
+int print_text(files::SystemCalls& system, std::vector<std::string> (*text)()) {
+    files::begin_run(system);
+    try {
+        files::write_console_lines(
+            files::allocating(files::Statement::write, std::nullopt, [text] { return text(); }));
+        return files::end_run();
+    } catch (const files::RunFailure& failure) {
+        return files::fail_run(failure);
+    }
+}
+
 }  // namespace
+
+int run_command(Command command, files::SystemCalls& system) {
+    switch (command) {
+        case Command::help:
+            return print_text(system, help_lines);
+        case Command::version:
+            return print_text(system, version_lines);
+        case Command::check:
+            return check(system);
+        case Command::run:
+            break;
+    }
+    return run(system);
+}
 
 int run(files::SystemCalls& system) {
     files::begin_run(system);

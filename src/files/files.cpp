@@ -109,6 +109,14 @@ ReleaseErrors release(Channel& channel) {
     return {write_error, os().close(channel.handle)};
 }
 
+// Standard output is written at once, never buffered; a failure raises WRITE on channel "*".
+void write_to_standard_output(std::string_view text) {
+    const Transfer written = os().write_standard_output(text);
+    if (written.error != 0) {
+        raise_system_failure(Statement::write, std::nullopt, written.error);
+    }
+}
+
 }  // namespace
 
 std::string_view trim_blanks(std::string_view name) {
@@ -213,10 +221,18 @@ void write_console_line(std::string_view text) {
         built.append(" ").append(text).append("\r\n");
         return built;
     });
-    const Transfer written = os().write_standard_output(line);
-    if (written.error != 0) {
-        raise_system_failure(Statement::write, std::nullopt, written.error);
-    }
+    write_to_standard_output(line);
+}
+
+void write_console_lines(std::span<const std::string> lines) {
+    const std::string text = allocating(Statement::write, std::nullopt, [lines] {
+        std::string built;
+        for (const std::string& line : lines) {
+            built.append(line).append("\r\n");
+        }
+        return built;
+    });
+    write_to_standard_output(text);
 }
 
 int end_run() {

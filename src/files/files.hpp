@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "files/diagnostics.hpp"
@@ -76,6 +77,10 @@ void close_file(std::int32_t channel);
 // One blank, the text and CR LF on standard output, written at once; a failure raises WRITE on
 // channel "*".  "Normal exit." -> the 15 bytes " Normal exit." CR LF.
 void write_console_line(std::string_view text);
+
+// Each line followed by CR LF on standard output, all in one go; a failure raises WRITE on
+// channel "*" as for the console line.  {"a", ""} -> "a" CR LF CR LF.
+void write_console_lines(std::span<const std::string> lines);
 
 // Closes every open channel as close_file does and returns the exit status of a successful run,
 // 0. A failed close raises its failure; the channels not yet closed stay for fail_run.

@@ -39,6 +39,20 @@ class StringSink {
     std::string& line_;
 };
 
+// Counts the bytes of a line without keeping them.
+class CountingSink {
+  public:
+    template <class Put>
+    void piece(Put put) {
+        std::array<char, piece_room> scratch{};
+        count_ += static_cast<std::size_t>(put(scratch.data()) - scratch.data());
+    }
+    std::uint64_t count() const { return count_; }
+
+  private:
+    std::uint64_t count_ = 0;
+};
+
 // Builds lines straight in the channel's output buffer, with nothing allocated and nothing held
 // per row. A piece that might not fit in the room left is built aside and appended with
 // write_text, which fills the buffer to its last byte before writing it out: the file gets the
@@ -128,6 +142,20 @@ void append_row(Sink& sink, const SweepPlan& plan, const TableRow& row) {
 }
 
 }  // namespace
+
+TableExtent measure_curve_table(const SweepPlan& plan, double VDDelta, double VDmax) {
+    constexpr std::uint64_t terminator = 2;  // CR LF
+    CountingSink header;
+    append_header(header, plan);
+    TableExtent extent{0, header.count() + terminator};
+    run_sweep(plan, VDDelta, VDmax, [&](const TableRow& row) {
+        CountingSink line;
+        append_row(line, plan, row);
+        extent.bytes += line.count() + terminator;
+        ++extent.rows;
+    });
+    return extent;
+}
 
 std::string header_line(const SweepPlan& plan) {
     std::string line;

@@ -25,6 +25,15 @@ void write_curve_table(const model::ModelParameters& model, std::int32_t channel
                        std::string_view base_name, double VGDelta, std::int32_t NVGate,
                        double VDDelta, double VDmax);
 
+// What a run would write: the rows and the bytes of the whole file, header and line terminators
+// included. Every line is built as the file gets it and counted, not kept; the caller must have
+// made sure that the sweep ends (see sweep_guard.hpp), and it takes as long as writing would.
+struct TableExtent {
+    std::int64_t rows = 0;
+    std::uint64_t bytes = 0;
+};
+TableExtent measure_curve_table(const SweepPlan& plan, double VDDelta, double VDmax);
+
 // The header line, for tests and small tables.
 std::string header_line(const SweepPlan& plan);
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,11 +79,13 @@ const Reference& reference() {
     return files;
 }
 
-// The whole run in a forked child of this test, in `folder`, with the fault injected.
-ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::InjectedFault& fault) {
-    return run_in_child(folder, [&fault] {
+// The whole run (or what the command asks for) in a forked child of this test, in `folder`, with
+// the fault injected.
+ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::InjectedFault& fault,
+                                driver::Command command = driver::Command::run) {
+    return run_in_child(folder, [&fault, command] {
         files::FailingSystem system(fault);
-        return driver::run(system);
+        return driver::run_command(command, system);
     });
 }
 
@@ -358,6 +361,53 @@ TEST(FaultMatrix, EveryFailedOperationEndsTheRunWithItsDiagnosticAndKeepsWhatWas
                 << "stray file " << name;
         }
     }
+}
+
+// --check reads the parameter file as a later run does: a fault on channel 11 ends it with the
+// run's diagnostic and status, and every file stays as it was.
+TEST(FaultMatrix, TheCheckMeetsTheParameterFileFaultsOfALaterRunAsARunDoes) {
+    const std::string read_path_cells[] = {"11 open for reading", "11 read",
+                                           "11 close after reading"};
+    int checked = 0;
+    for (const Cell& cell : matrix()) {
+        const bool on_read_path = std::any_of(
+            std::begin(read_path_cells), std::end(read_path_cells),
+            [&cell](const std::string& prefix) { return cell.name.starts_with(prefix); });
+        if (!on_read_path) {
+            continue;
+        }
+        SCOPED_TRACE(cell.name);
+        ++checked;
+        ScratchFolder folder;
+        cell.prepare(folder);
+        std::map<std::string, std::string> before;
+        for (const std::string& name : {parameter_file, usage_notes, curve_table}) {
+            before[name] = state_of(folder, name);
+        }
+
+        ToolRun check;
+        if (std::holds_alternative<RunOptions>(cell.fault)) {
+            RunOptions options = std::get<RunOptions>(cell.fault);
+            options.arguments = {"--check"};
+            check = run_tool(folder, options);
+        } else {
+            check = run_with_injected_fault(folder, std::get<files::InjectedFault>(cell.fault),
+                                            driver::Command::check);
+        }
+
+        EXPECT_EQ(check.terminating_signal, 0);
+        EXPECT_EQ(check.exit_status, 255);
+        EXPECT_EQ(check.err, "? " + cell.heading + "\r\n? " + cell.message + "\r\n? " +
+                                 cell.statement + ",...\n");
+        for (const std::string& name : {parameter_file, usage_notes, curve_table}) {
+            EXPECT_EQ(state_of(folder, name), before[name]) << name;
+        }
+        for (const std::string& name : folder.names()) {
+            EXPECT_TRUE(name == parameter_file || name == usage_notes || name == curve_table)
+                << "stray file " << name;
+        }
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 }  // namespace

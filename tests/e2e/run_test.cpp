@@ -172,8 +172,9 @@ TEST(Run, IgnoresCommandLineArguments) {
     ScratchFolder plain;
     ScratchFolder with_arguments;
     table_of_successful_run(plain);
-    const ToolRun run =
-        run_tool(with_arguments, with_arguments_given({"--help", "-x", "file.txt"}));
+    const ToolRun run = run_tool(
+        with_arguments,
+        with_arguments_given({"-x", "file.txt", "--helpme", "check", "-H", "--Version", "/?"}));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, normal_exit);
     EXPECT_EQ(with_arguments.read(curve_table), plain.read(curve_table));

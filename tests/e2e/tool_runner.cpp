@@ -107,7 +107,9 @@ ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options) {
     ScratchFolder capture;
     const fs::path out_path = capture / "stdout";
     const fs::path err_path = capture / "stderr";
-    const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int out_fd = options.standard_output_to_full_device
+                           ? open("/dev/full", O_WRONLY | O_CLOEXEC)
+                           : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     int pipe_fds[2] = {-1, -1};
     if (options.standard_output_to_closed_pipe && pipe2(pipe_fds, O_CLOEXEC) != 0) {

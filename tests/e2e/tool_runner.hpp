@@ -41,6 +41,7 @@ struct RunOptions {
     std::optional<rlim_t> file_size_limit;        // bytes
     bool close_standard_output = false;           // start with fd 1 closed
     bool standard_output_to_closed_pipe = false;  // fd 1 is a pipe nobody reads
+    bool standard_output_to_full_device = false;  // fd 1 is /dev/full
 };
 
 struct ToolRun {

@@ -705,13 +705,40 @@ TEST_F(Files, ConsoleLineIsABlankTheTextAndCrLf) {
     }
 }
 
-TEST_F(Files, ConsoleLineFailureNamesStandardOutput) {
-    std::optional<RunFailure> failure;
-    {
-        const Redirect out(STDOUT_FILENO, "/dev/full");
-        failure = failure_of([] { write_console_line("Normal exit."); });
+TEST_F(Files, ConsoleLinesAreWrittenAsGivenEachWithCrLf) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"no lines", {}, ""},
+        {"an empty line among others", {"Usage:", "", "  --check"}, "Usage:\r\n\r\n  --check\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const Redirect out(STDOUT_FILENO, "stdout.txt");
+            write_console_lines(c.lines);
+        }
+        EXPECT_EQ(read_file("stdout.txt"), c.bytes);
     }
-    expect_failure(failure, system_failure(Statement::write, std::nullopt, full_disk_text));
+}
+
+TEST_F(Files, ConsoleLineFailureNamesStandardOutput) {
+    const std::vector<std::string> lines = {"mosfet-vi", "help"};
+    const std::function<void()> writers[] = {
+        [] { write_console_line("Normal exit."); },
+        [&lines] { write_console_lines(lines); },
+    };
+    for (const auto& write : writers) {
+        std::optional<RunFailure> failure;
+        {
+            const Redirect out(STDOUT_FILENO, "/dev/full");
+            failure = failure_of(write);
+        }
+        expect_failure(failure, system_failure(Statement::write, std::nullopt, full_disk_text));
+    }
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ std::string file_bytes(const std::filesystem::path& path) {
 }
 
 // The file gets the lines that header_line and row_line give, CR LF after each: where numbers of
-// every length fall across the end of the file's buffer, and where lines are longer than it.
+// every length fall across the end of the file's buffer, and where lines are longer than it. The
+// measure of the table counts the same rows and bytes.
 TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
     namespace fs = std::filesystem;
     struct Case {
@@ -112,10 +113,18 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
 
         const SweepPlan plan = plan_sweep(model, c.VGDelta, c.NVGate);
         std::string expected = header_line(plan) + "\r\n";
-        run_sweep(plan, c.VDDelta, c.VDmax,
-                  [&](const TableRow& row) { expected += row_line(plan, row) + "\r\n"; });
+        std::int64_t rows = 0;
+        run_sweep(plan, c.VDDelta, c.VDmax, [&](const TableRow& row) {
+            expected += row_line(plan, row) + "\r\n";
+            ++rows;
+        });
         EXPECT_GT(expected.size(), 20 * files::output_buffer_size);
         EXPECT_TRUE(file_bytes(folder / "table.csv") == expected) << "the file differs";
+
+        // Measured without writing: the same rows and bytes.
+        const TableExtent extent = measure_curve_table(plan, c.VDDelta, c.VDmax);
+        EXPECT_EQ(extent.rows, rows);
+        EXPECT_EQ(extent.bytes, expected.size());
     }
     fs::remove_all(folder);
 }

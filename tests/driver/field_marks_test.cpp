@@ -1,0 +1,148 @@
+#include "driver/field_marks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mosfet::driver {
+namespace {
+
+const ParameterLine& VTransition = parameter_lines[0];
+const ParameterLine& NVGate = parameter_lines[4];
+
+// A parameter line with `text` starting in column `column` (1-based), then the rest.
+std::string line_with(const std::string& text, std::size_t column, const std::string& rest = "") {
+    return std::string(column - 1, ' ') + text + rest;
+}
+
+// `text` in columns 1 to 25, then the comment as the tool writes it.
+std::string field_line(const std::string& text) {
+    return text + std::string(text.size() < 25 ? 25 - text.size() : 0, ' ') + ",VTransition, Volts";
+}
+
+struct MarkCase {
+    const char* name;
+    std::string line;
+    const ParameterLine& parameter;
+    std::string typed;
+    std::string value_text;
+    std::string mark;  // the whole mark; empty: none
+};
+
+TEST(FieldReport, MarksWhatWasMostLikelyNotMeant) {
+    const MarkCase cases[] = {
+        // As the tool writes it, and the usual ways of typing a value: nothing to mark.
+        {"written by the tool", "     2.00000000000000    ,VTransition", VTransition,
+         "2.00000000000000", "2.00000000000000", ""},
+        {"exponent form ending in column 25", "    0.800000000000000E-03,K", VTransition,
+         "0.800000000000000E-03", "0.800000000000000E-03", ""},
+        {"typed with a point", field_line("2.5"), VTransition, "2.5", "2.50000000000000", ""},
+        {"comma right after the value", "2.5,VTransition", VTransition, "2.5", "2.50000000000000",
+         ""},
+        {"zero without a point", field_line("0"), VTransition, "0", "0.000000000000000", ""},
+        {"blank field", field_line(""), VTransition, "", "0.000000000000000", ""},
+        {"a lone minus", field_line("-"), VTransition, "-", "0.000000000000000", ""},
+        {"infinity", field_line("Inf"), VTransition, "Inf", "INF", ""},
+        {"blanks inside", field_line("2 . 5"), VTransition, "2 . 5", "2.50000000000000", ""},
+        {"blank field, comment after column 25", line_with("comment 2.0", 27), VTransition, "",
+         "0.000000000000000", ""},
+
+        // No decimal point: 15 implied decimals.
+        {"integer digits", field_line("100"), VTransition, "100", "0.100000000000000E-12",
+         "\"100\" reads as 0.100000000000000E-12: without a decimal point the digits have 15 "
+         "implied decimals; type \"100.\" for 100.000000000000"},
+        {"with an exponent", field_line("8E-4"), VTransition, "8E-4", "0.800000000000000E-18",
+         "\"8E-4\" reads as 0.800000000000000E-18: without a decimal point the digits have 15 "
+         "implied decimals; type \"8.E-4\" for 0.800000000000000E-03"},
+        {"with a sign", field_line("-3"), VTransition, "-3", "-0.300000000000000E-14",
+         "\"-3\" reads as -0.300000000000000E-14: without a decimal point the digits have 15 "
+         "implied decimals; type \"-3.\" for -3.00000000000000"},
+
+        // A decimal comma: the comma ends the number.
+        {"decimal comma", field_line("2,5"), VTransition, "2", "0.200000000000000E-14",
+         "\"2,5\" reads as 0.200000000000000E-14: a comma ends the number; type \"2.5\""},
+        {"decimal comma after a point", field_line("1.5,25"), VTransition, "1.5",
+         "1.50000000000000", "\"1.5,25\" reads as 1.50000000000000: a comma ends the number"},
+        {"decimal comma in NVGate", field_line("6,5"), NVGate, "6", "6",
+         "\"6,5\" reads as 6: a comma ends the number; NVGate is a whole number"},
+
+        // Column 25 is the field's last.
+        {"cut at column 25", line_with("3.75", 24, "  ,VGDelta"), VTransition, "3.",
+         "3.00000000000000",
+         "\"3.75\" is cut at column 25 and reads as 3.00000000000000: move it left, into "
+         "columns 1 to 25"},
+        {"cut before its point", line_with("1234.5", 23), VTransition, "123",
+         "0.123000000000000E-12",
+         "\"1234.5\" is cut at column 25 and reads as 0.123000000000000E-12: move it left, into "
+         "columns 1 to 25"},
+        {"NVGate cut", line_with("12345", 22), NVGate, "1234", "1234",
+         "\"12345\" is cut at column 25 and reads as 1234: move it left, into columns 1 to 25"},
+        {"starts after column 25", line_with("2.0", 27, " ,VTransition"), VTransition, "",
+         "0.000000000000000",
+         "\"2.0\" starts after column 25 and is not read: the field is blank and reads as "
+         "0.000000000000000; move it into columns 1 to 25"},
+        {"NVGate starts in column 26", line_with("6", 26), NVGate, "", "0",
+         "\"6\" starts after column 25 and is not read: the field is blank and reads as 0; move "
+         "it into columns 1 to 25"},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldReport report = field_report(c.line, c.parameter);
+        EXPECT_EQ(report.typed, c.typed);
+        EXPECT_EQ(report.value_text, c.value_text);
+        const std::vector<std::string> expected =
+            c.mark.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.mark};
+        EXPECT_EQ(report.marks, expected);
+    }
+}
+
+files::RunFailure read_failure(std::string_view message) {
+    return {files::Statement::read, parameter_file_channel, files::Heading::run_time_error,
+            std::string(message)};
+}
+
+files::RunFailure system_read_failure(std::string_view text) {
+    return {files::Statement::read, parameter_file_channel, files::Heading::system_error,
+            std::string(text)};
+}
+
+TEST(ReadFailureWords, NameTheLineTheParameterAndTheReason) {
+    struct Case {
+        int line_number;
+        std::string line;
+        files::RunFailure failure;
+        std::string words;
+    };
+    const std::string end_of_file =
+        "the file ends before this line's line break; it needs nine lines, each ended by a line "
+        "break (line 9 may be empty)";
+    const Case cases[] = {
+        {6, field_line("6.0"), read_failure(files::illegal_character_message),
+         "line 6, NVGate: \"6.0\": an integer takes no decimal point"},
+        {6, field_line("6E0"), read_failure(files::illegal_character_message),
+         "line 6, NVGate: \"6E0\": an integer takes no exponent"},
+        {6, field_line("six"), read_failure(files::illegal_character_message),
+         "line 6, NVGate: \"six\": an integer takes only a sign and digits"},
+        {2, field_line("2.0 V"), read_failure(files::illegal_character_message),
+         "line 2, VTransition: \"2.0 V\": a number cannot hold \"V\""},
+        {8, field_line("$20"), read_failure(files::illegal_character_message),
+         "line 8, VDmax: \"$20\": a number cannot hold \"$\""},
+        {6, field_line("4294967302"), read_failure(files::integer_overflow_message),
+         "line 6, NVGate: \"4294967302\": NVGate must lie within -2147483648 .. 2147483647"},
+        {1, "", read_failure(files::read_past_end_message), "line 1: " + end_of_file},
+        {5, "", read_failure(files::read_past_end_message), "line 5, VGDelta: " + end_of_file},
+        {9, "", read_failure(files::read_past_end_message), "line 9: " + end_of_file},
+        {4, "", read_failure(files::buffer_allocation_message),
+         "line 4, K_conductance_parameter: the line is longer than 16 MiB, or memory ran out"},
+        {1, "", system_read_failure("Is a directory"),
+         "line 1: the file cannot be read: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        EXPECT_EQ(read_failure_words(c.line_number, c.line, c.failure), c.words);
+    }
+}
+
+}  // namespace
+}  // namespace mosfet::driver

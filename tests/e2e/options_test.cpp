@@ -1,0 +1,321 @@
+// End-to-end: the command-line options of the built tool. --help, -h and --version touch no
+// file; --check reads the parameter file as a run does and never writes.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tool_runner.hpp"
+
+namespace mosfet::e2e {
+namespace {
+
+const std::string parameter_file = "MOSFET_input_data.txt";
+const std::string curve_table = "MOSFET_transistor_vi.csv";
+const std::string earlier_table = "an earlier table\r\n";
+
+RunOptions with_arguments(std::vector<std::string> arguments) {
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+// A parameter file with the given seven lines after its header, each as typed.
+std::string parameter_file_of(const std::vector<std::string>& value_lines) {
+    std::string text = "edited by hand\r\n";
+    for (const std::string& line : value_lines) {
+        text += line + "\r\n";
+    }
+    return text + "\r\n";
+}
+
+// `text` padded to the 25 columns of the field, then a comment.
+std::string field(const std::string& text) {
+    return text + std::string(text.size() < 25 ? 25 - text.size() : 0, ' ') + ",comment";
+}
+
+std::vector<std::string> fields(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) {
+        lines.push_back(field(text));
+    }
+    return lines;
+}
+
+const std::vector<std::string> good_fields = {"2.0", "100.0", "0.0008", "1.0", "6", "1.0", "20.0"};
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> contents(const ScratchFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder.names()) {
+        files[name] = folder.read(name);
+    }
+    return files;
+}
+
+// What a plain run does in a copy of the folder.
+ToolRun run_in_copy(const ScratchFolder& folder) {
+    ScratchFolder copy;
+    for (const auto& [name, bytes] : contents(folder)) {
+        copy.write(name, bytes);
+    }
+    return run_tool(copy);
+}
+
+bool holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(HelpAndVersion, AnswerInAnEmptyFolderAndLeaveItEmpty) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string first_line;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: mosfet-vi [--check | --help | --version]"},
+        {{"-h"}, "Usage: mosfet-vi [--check | --help | --version]"},
+        {{"file.txt", "--help", "--check"}, "Usage: mosfet-vi [--check | --help | --version]"},
+        {{"--version"}, "mosfet-vi " MOSFET_VI_EXPECTED_VERSION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        ScratchFolder folder;
+        const ToolRun run = run_tool(folder, with_arguments(c.arguments));
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(folder.names().empty());
+        const std::vector<std::string> lines = crlf_lines(run.out);
+        EXPECT_EQ(lines.front(), c.first_line);
+        EXPECT_EQ(lines.back(), "") << "every line ends with CR LF";
+        EXPECT_LE(lines.size(), 41U);
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), 80U) << line;
+        }
+    }
+}
+
+TEST(HelpAndVersion, LeaveTheFilesOfEarlierRunsAsTheyWere) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(option);
+        ScratchFolder folder;
+        folder.write(parameter_file, parameter_file_of(fields(good_fields)));
+        folder.write(curve_table, earlier_table);
+        const auto before = contents(folder);
+        const ToolRun run = run_tool(folder, with_arguments({option}));
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(contents(folder), before);
+    }
+}
+
+TEST(Check, MarksEachMistakeInWordsAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> value_lines;
+        std::string words;  // empty: nothing is marked
+    };
+    std::vector<std::string> no_point = fields(good_fields);
+    no_point[1] = field("100");
+    std::vector<std::string> comma = fields(good_fields);
+    comma[0] = field("2,5");
+    std::vector<std::string> cut = fields(good_fields);
+    cut[3] = std::string(23, ' ') + "3.75,VGDelta";
+    std::vector<std::string> late = fields(good_fields);
+    late[4] = std::string(26, ' ') + "6,NVGate";
+    const Case cases[] = {
+        {"as typed by a careful user", fields(good_fields), ""},
+        {"no decimal point", no_point,
+         "\"100\" reads as 0.100000000000000E-12: without a decimal point the digits\r\n"
+         "      have 15 implied decimals; type \"100.\" for 100.000000000000"},
+        {"decimal comma", comma,
+         "\"2,5\" reads as 0.200000000000000E-14: a comma ends the number; type \"2.5\""},
+        {"cut at column 25", cut, "\"3.75\" is cut at column 25 and reads as 3.00000000000000"},
+        {"starts after column 25", late,
+         "\"6\" starts after column 25 and is not read: the field is blank and reads\r\n"
+         "      as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        folder.write(parameter_file, parameter_file_of(c.value_lines));
+        folder.write(curve_table, earlier_table);
+        const auto before = contents(folder);
+        const ToolRun run = run_tool(folder, with_arguments({"--check"}));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(contents(folder), before);
+        EXPECT_TRUE(holds(run.out, "MOSFET_input_data.txt, as a run reads it:\r\n")) << run.out;
+        if (c.words.empty()) {
+            EXPECT_EQ(run.exit_status, 0);
+            EXPECT_FALSE(holds(run.out, "!")) << run.out;
+        } else {
+            EXPECT_EQ(run.exit_status, 1);
+            EXPECT_TRUE(holds(run.out, "    ! " + c.words)) << run.out;
+        }
+    }
+}
+
+// The curves, rows and bytes the check tells are those of the table a run then writes.
+TEST(Check, ForetellsTheTableARunWrites) {
+    ScratchFolder folder;
+    std::vector<std::string> values = good_fields;
+    values[4] = "3";      // NVGate
+    values[5] = "0.037";  // VDDelta
+    folder.write(parameter_file, parameter_file_of(fields(values)));
+    const ToolRun check = run_tool(folder, with_arguments({"--check"}));
+    EXPECT_EQ(check.exit_status, 0) << check.out;
+    EXPECT_FALSE(folder.exists(curve_table));
+
+    const ToolRun run = run_tool(folder);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string table = folder.read(curve_table);
+    const std::size_t rows = crlf_lines(table).size() - 2;  // less the header and the empty rest
+    EXPECT_TRUE(holds(check.out, "A run would write MOSFET_transistor_vi.csv: 4 curves, " +
+                                     std::to_string(rows) + " rows, " +
+                                     std::to_string(table.size()) + " bytes.\r\n"))
+        << check.out;
+}
+
+TEST(Check, ShowsTheDefaultsWhenThereIsNoParameterFileAndCreatesNothing) {
+    ScratchFolder folder;
+    const ToolRun run = run_tool(folder, with_arguments({"--check"}));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(folder.names().empty());
+    const std::vector<std::string> lines = crlf_lines(run.out);
+    ASSERT_GE(lines.size(), 11U) << run.out;
+    EXPECT_EQ(lines[0], "There is no MOSFET_input_data.txt here: a run would write it with");
+    EXPECT_EQ(lines[3],
+              "  VTransition             \"2.00000000000000\"          2.00000000000000 V");
+    EXPECT_EQ(lines[5],
+              "  K_conductance_parameter \"0.800000000000000E-03\"     0.800000000000000E-03 "
+              "A/V^2");
+    EXPECT_EQ(lines[7], "  NVGate                  \"6\"                         6");
+    EXPECT_EQ(lines[10],
+              "A run would write MOSFET_transistor_vi.csv: 7 curves, 76 rows, 5710 "
+              "bytes.");
+}
+
+// A file a run cannot read: the line, the parameter and the reason in words, then exactly the
+// diagnostic the run gives, on standard error, with the run's status. Nothing is changed.
+TEST(Check, NamesTheLineOfAMalformedFileThenGivesTheRunsDiagnostic) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string words;
+    };
+    std::vector<std::string> point_in_NVGate = fields(good_fields);
+    point_in_NVGate[4] = field("6.0");
+    std::vector<std::string> unit = fields(good_fields);
+    unit[0] = field("2.0 V");
+    const std::string complete = parameter_file_of(fields(good_fields));
+    const Case cases[] = {
+        {"decimal point in NVGate", parameter_file_of(point_in_NVGate),
+         "line 6, NVGate: \"6.0\": an integer takes no decimal point\r\n"},
+        {"unit after the value", parameter_file_of(unit),
+         "line 2, VTransition: \"2.0 V\": a number cannot hold \"V\"\r\n"},
+        {"ninth line removed", complete.substr(0, complete.size() - 2),
+         "line 9: the file ends before this line's line break; it needs nine lines, each"},
+        {"empty file", "", "line 1: the file ends before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        folder.write(parameter_file, c.content);
+        folder.write(curve_table, earlier_table);
+        const auto before = contents(folder);
+        const ToolRun run = run_in_copy(folder);
+        ASSERT_EQ(run.exit_status, 255);
+
+        const ToolRun check = run_tool(folder, with_arguments({"--check"}));
+        EXPECT_EQ(check.exit_status, 255);
+        EXPECT_TRUE(holds(check.out, c.words)) << check.out;
+        EXPECT_TRUE(holds(check.out,
+                          "A run stops there, with this diagnostic on standard error:"
+                          "\r\n"))
+            << check.out;
+        EXPECT_EQ(check.err, run.err);
+        EXPECT_EQ(contents(folder), before);
+    }
+}
+
+TEST(Check, ShowsARefusedSweepWithTheRunsDiagnostic) {
+    ScratchFolder folder;
+    std::vector<std::string> values = good_fields;
+    values[5] = "0.0";  // VDDelta
+    folder.write(parameter_file, parameter_file_of(fields(values)));
+    folder.write(curve_table, earlier_table);
+    const auto before = contents(folder);
+    const ToolRun run = run_in_copy(folder);
+    ASSERT_EQ(run.exit_status, 255);
+
+    const ToolRun check = run_tool(folder, with_arguments({"--check"}));
+    EXPECT_EQ(check.exit_status, 255);
+    EXPECT_TRUE(holds(check.out,
+                      "A run would refuse the sweep, before it opens MOSFET_transistor_vi.csv:\r\n"
+                      "  VDDelta must be positive: the sweep would never end\r\n"))
+        << check.out;
+    EXPECT_EQ(check.err, run.err);
+    EXPECT_EQ(contents(folder), before);
+}
+
+// A run opens the parameter file for reading and writing; so does the check.
+TEST(Check, StopsAtAReadOnlyParameterFileAsARunDoes) {
+    ScratchFolder folder;
+    folder.write(parameter_file, parameter_file_of(fields(good_fields)));
+    std::filesystem::permissions(folder / parameter_file, std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+    RunOptions check_as_nobody = as_nobody();
+    check_as_nobody.arguments = {"--check"};
+    const ToolRun check = run_tool(folder, check_as_nobody);
+    const ToolRun run = run_tool(folder, as_nobody());
+    ASSERT_EQ(run.exit_status, 255);
+    EXPECT_EQ(check.exit_status, 255);
+    EXPECT_EQ(check.err, run.err);
+    EXPECT_EQ(check.err, "? System Error:\r\n? Access Denied.\r\n? OPEN(UNIT=11,...\n");
+    EXPECT_TRUE(holds(check.out, "cannot be opened for reading and writing")) << check.out;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{parameter_file});
+}
+
+// A text that cannot be written fails like the closing line of a run: on standard output's
+// channel, with the system's words for the error, status 255, and still no file touched.
+TEST(Texts, FailLikeTheClosingLineWhenStandardOutputCannotBeWritten) {
+    struct Way {
+        const char* name;
+        RunOptions options;
+        int error;
+    };
+    RunOptions closed;
+    closed.close_standard_output = true;
+    RunOptions full;
+    full.standard_output_to_full_device = true;
+    RunOptions broken_pipe;
+    broken_pipe.standard_output_to_closed_pipe = true;
+    const Way ways[] = {
+        {"standard output closed", closed, EBADF},
+        {"a full device", full, ENOSPC},
+        {"a pipe nobody reads", broken_pipe, EPIPE},
+    };
+    const std::string full_disk = "There is not enough space on the disk.";
+    for (const Way& way : ways) {
+        for (const char* option : {"--help", "-h", "--version", "--check"}) {
+            SCOPED_TRACE(std::string(way.name) + " " + option);
+            ScratchFolder folder;
+            RunOptions options = way.options;
+            options.arguments = {option};
+            const ToolRun run = run_tool(folder, options);
+            EXPECT_EQ(run.terminating_signal, 0);
+            EXPECT_EQ(run.exit_status, 255);
+            const std::string words = way.error == ENOSPC ? full_disk : std::strerror(way.error);
+            EXPECT_EQ(run.err, "? System Error:\r\n? " + words + "\r\n? WRITE(UNIT=*,...\n");
+            EXPECT_TRUE(folder.names().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mosfet::e2e
