@@ -1,10 +1,10 @@
 // Fuzz target: a whole run of the tool, in this process, in a scratch folder holding an
 // arbitrary parameter file and a stale curve table. The outcome is foretold from the bytes
 // alone, through the pieces a run is made of but not through the file layer:
-//   - a parameter file the reader refuses: exit status 255, that READ diagnostic, the table
-//     untouched;
-//   - a sweep the guard refuses: 255, the guard's OPEN diagnostic on channel 10, the table
-//     untouched;
+//   - a parameter file the reader refuses: the failed run's status (-1, exit status 255), that
+//     READ diagnostic, the table untouched;
+//   - a sweep the guard refuses: the same status, the guard's OPEN diagnostic on channel 10, the
+//     table untouched;
 //   - otherwise: status 0, the closing line, and a table file that is exactly the header and
 //     the rows built in memory (the stale table's longer tail cut off).
 // In every case the parameter file is unchanged, no usage notes appear, nothing is left open.
@@ -27,14 +27,14 @@
 
 #include "driver/parameter_file.hpp"
 #include "driver/run.hpp"
+#include "files/diagnostics.hpp"
+#include "files/files.hpp"
+#include "files/line_reader.hpp"
 #include "finding.hpp"
 #include "model/device_model.hpp"
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
 #include "table/sweep_guard.hpp"
-#include "files/diagnostics.hpp"
-#include "files/files.hpp"
-#include "files/line_reader.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -68,7 +68,7 @@ struct Outcome {
 // The outcome foretold.
 
 Outcome refused(const files::RunFailure& failure) {
-    return {255, "", files::diagnostic_text(failure), stale_table()};
+    return {files::failed_run_status, "", files::diagnostic_text(failure), stale_table()};
 }
 
 // Nothing when the sweep is accepted but too big to fuzz.
@@ -83,8 +83,8 @@ std::optional<Outcome> foretell(std::string_view bytes) {
     const model::ModelParameters model{p.K_conductance_parameter, p.VTransition, p.V_DS_Early};
     const table::SweepPlan plan = table::plan_sweep(model, p.VGDelta, p.NVGate);
     if (const auto refusal = table::sweep_refusal(plan, p.VDDelta, p.VDmax)) {
-        return refused({files::Statement::open, curve_table_channel,
-                        files::Heading::run_time_error, *refusal});
+        return refused({files::Statement::open, curve_table_channel, files::Heading::run_time_error,
+                        *refusal});
     }
     const std::optional<table::SweepSize> size = table::sweep_size(plan, p.VDDelta, p.VDmax);
     require(size.has_value(), "the guard accepted a sweep that never ends");
