@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The plot command against tables the tool really writes: the default family (a picture that is
-# not blank, labelled and with a dashed Bound curve, and the one the README shows), no curves,
-# "****" gate voltages, the implied-decimal trap in the title, thinning of long and wide tables,
-# and the failures it must name.
-#   plot_curves_test.sh <mosfet-vi> <plot command> <README picture>
+# not blank, on white, labelled, with a dashed Bound curve, a key no wider than its labels, and
+# the one the README shows), no curves, "****" gate voltages, the implied-decimal trap in the
+# title, thinning of long and wide tables, --help and --version, and the failures it must name.
+#   plot_curves_test.sh <mosfet-vi> <plot command> <README picture> <version>
 # Exit 77 (skipped) when gnuplot is not installed.
 set -uo pipefail
 export LC_ALL=C
 tool=$(realpath "$1")
 plot=$(realpath "$2")
 readme_picture=$(realpath "$3")
+version=$4
 
 if ! command -v gnuplot > /dev/null; then
     echo "SKIPPED: gnuplot is not installed (tools/install-deps installs gnuplot-nox)"
@@ -85,6 +86,16 @@ fails_with() { # fails_with <message> <args...>: exit status 1, the message on s
 }
 
 svg_has() { grep -qF "$2" "$1"; }
+# The x where the SVG's text <label> starts (the translate before it).
+svg_text_x() { grep -B1 -F "<text>$2</text>" "$1" | sed -n 's/.*translate(\([0-9.]*\),.*/\1/p' | head -n 1; }
+# within <low> <value> <high>, as decimal numbers
+within() { awk -v lo="$1" -v v="$2" -v hi="$3" 'BEGIN { exit !(v != "" && lo <= v + 0 && v + 0 <= hi) }'; }
+# Blank columns right of the last pixel that is not nearly white, in a PNG 1200 pixels wide.
+png_right_margin() {
+    pixels "$1" "$scratch/dump" > /dev/null &&
+        awk '$1 !~ /^#/ && NF >= 5 && ($3 < 200 || $4 < 200 || $5 < 200) && $1 > m { m = $1 }
+             END { print 1199 - m }' "$scratch/dump"
+}
 svg_count() { grep -oF "$2" "$1" | wc -l; }
 lines_of() { wc -l < "$1"; }
 
@@ -103,8 +114,26 @@ check "defaults: the Bound curve is labelled" \
     svg_has "$defaults/MOSFET_transistor_vi.svg" "Bound (edge of saturation)"
 check "defaults: the Bound curve is dashed" \
     svg_has "$defaults/MOSFET_transistor_vi.svg" "stroke-dasharray"
-check "defaults: the title gives the parameters" svg_has "$defaults/MOSFET_transistor_vi.svg" \
-    "VTransition 2 V, V_DS_Early 100 V, K_conductance_parameter 0.0008 A/V^2"
+check "defaults: the title gives the model parameters by symbol and name" \
+    svg_has "$defaults/MOSFET_transistor_vi.svg" \
+    "V_T = VTransition = 2 V, V_A = V_DS_Early = 100 V, K = K_conductance_parameter = 0.0008 A/V^2"
+check "defaults: the title gives the sweep parameters" svg_has "$defaults/MOSFET_transistor_vi.svg" \
+    "VGDelta = 1 V, NVGate = 6, VDDelta = 1 V, VDmax = 20 V"
+check "defaults: the SVG's own title names the table" svg_has "$defaults/MOSFET_transistor_vi.svg" \
+    "<title>MOSFET drain current: MOSFET_transistor_vi.csv</title>"
+check "defaults: the SVG is on opaque white" svg_has "$defaults/MOSFET_transistor_vi.svg" \
+    '<rect x="0" y="0" width="1200" height="800" fill="#ffffff"/>'
+check "defaults: the PNG is truecolour without transparency" \
+    [ "$(od -An -tu1 -j 25 -N 1 "$defaults/MOSFET_transistor_vi.png" | tr -d ' ')" = 2 ]
+# The longest label, "Bound (edge of saturation)", is 13.5 em of DejaVu Sans: 162 px in the SVG
+# (12 px to the em). From its start to the right edge there is room for it and at most two
+# characters more (gnuplot's own estimate, 26 average characters, takes 218).
+check "defaults: the SVG's key is as wide as its longest label" \
+    within 162 "$(svg_text_x "$defaults/MOSFET_transistor_vi.svg" "Bound (edge of saturation)" |
+        awk '{ print 1200 - $1 }')" 179
+# In the PNG (16 px to the em, characters 10 px wide) the label ends a little before the edge.
+check "defaults: the PNG's key ends close to the right edge, not cut" \
+    within 2 "$(png_right_margin "$defaults/MOSFET_transistor_vi.png")" 24
 check "defaults: every row drawn, nothing thinned" [ "$(lines_of "$defaults/numbers.txt")" -eq 76 ]
 check "defaults: the numbers drawn are the table's, empty Bound cells as NaN" \
     bash -c "tail -n +2 '$defaults/MOSFET_transistor_vi.csv' | tr -d '\r' | sed 's/,,/,NaN,/' |
@@ -144,7 +173,7 @@ check "****: the PNG is not blank" colours_at_least 7 "$stars/MOSFET_transistor_
 trap_case=$(table_for 2.0 100.0 0.0008 1 3 1.0 20.0)
 check "implied decimals: the plot command succeeds quietly" runs_ok "$trap_case"
 check "implied decimals: the title shows the value read and the text typed" \
-    svg_has "$trap_case/MOSFET_transistor_vi.svg" 'VGDelta 1e-15 V (typed "1", no decimal point)'
+    svg_has "$trap_case/MOSFET_transistor_vi.svg" 'VGDelta = 1e-15 V (typed "1", no decimal point)'
 
 # A long table (90,020 rows): at most 20,000 rows drawn, the first and the last among them,
 # every row of the fine triode pass kept, and the title says how many.
@@ -168,6 +197,36 @@ check "wide table: the first curve labelled" svg_has "$wide/MOSFET_transistor_vi
 check "wide table: the last curve labelled" svg_has "$wide/MOSFET_transistor_vi.svg" ">11.9 V</text>"
 check "wide table: the title says how many curves are drawn" \
     svg_has "$wide/MOSFET_transistor_vi.svg" "(21 of 100 curves drawn)"
+
+# Short labels and no Bound value: the key is as wide as its title, "Gate voltage" (6.45 em, 77 px
+# in the SVG), which stays whole. A table name with XML's special characters in the SVG's title.
+mkdir -p "$scratch/short"
+printf 'VD V,Bound, 2.0 V, 3.0 V\r\n1.0,,0.5,1.0\r\n2.0,,0.7,1.5\r\n' > "$scratch/short/r&d<1>.csv"
+check "short labels: the plot command succeeds quietly" runs_ok "$scratch/short" -o short "r&d<1>.csv"
+check "short labels: the key is as wide as its title" \
+    within 77 "$(svg_text_x "$scratch/short/short.svg" "2.0 V" | awk '{ print 1200 - $1 }')" 95
+check "short labels: the SVG's title escapes the table's name" \
+    svg_has "$scratch/short/short.svg" "<title>MOSFET drain current: r&amp;d&lt;1&gt;.csv</title>"
+
+# --help, -h and --version answer on standard output with status 0, and do nothing else: no
+# table read, no file written, whatever else is on the command line.
+answers() { # answers <text expected on stdout> <args...>
+    local expected=$1 folder
+    shift
+    folder=$(mktemp -d "$scratch/answer.XXXX")
+    (cd "$folder" && "$plot" "$@" > "$scratch/out" 2> "$scratch/err") &&
+        grep -qF -- "$expected" "$scratch/out" && [ ! -s "$scratch/err" ] &&
+        [ -z "$(ls -A "$folder")" ]
+}
+for args in "--help" "-h" "-o x --help" "--help missing.csv"; do
+    # shellcheck disable=SC2086 # the words of the case are the arguments
+    check "$args: the use, nothing else" answers "Usage: " $args
+done
+check "--help names --version" answers "--version" --help
+check "--version: name and version" answers "(mosfet-vi) $version" --version
+check "--version: the licence" answers "MIT licence" --version
+check "an unknown long option: exit status 2, named" bash -c \
+    "'$plot' --colour > /dev/null 2> '$scratch/err'; [ \$? -eq 2 ] && grep -qF 'unknown option --colour' '$scratch/err'"
 
 # Failures: named on stderr, exit status 1, no picture.
 mkdir -p "$scratch/failures/folder.csv"
