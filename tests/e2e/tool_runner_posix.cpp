@@ -1,27 +1,23 @@
+// The runner on POSIX: fork and exec, with the run's limits and privileges set in the child.
+
 #include "tool_runner.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 namespace mosfet::e2e {
 namespace fs = std::filesystem;
-namespace {
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const int failed_exit_status = 255;
+
+namespace {
 
 [[noreturn]] void child_fail() {
     _exit(127);
@@ -42,7 +38,8 @@ std::string slurp(const fs::path& path) {
         child_fail();
     }
     if (options.file_size_limit) {
-        const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+        const rlim_t bytes = *options.file_size_limit;
+        const rlimit limit{bytes, bytes};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             child_fail();
         }
@@ -59,48 +56,6 @@ std::string slurp(const fs::path& path) {
 }
 
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "mosfet-vi-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-    fs::permissions(path_, fs::perms::all);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    // Make everything removable again, whatever a test did to it.
-    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-        if (!entry.is_symlink()) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-    }
-    fs::remove_all(path_, ignored);
-}
-
-void ScratchFolder::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ScratchFolder::read(const std::string& name) const {
-    return slurp(path_ / name);
-}
-
-bool ScratchFolder::exists(const std::string& name) const {
-    return fs::exists(fs::symlink_status(path_ / name));
-}
-
-std::vector<std::string> ScratchFolder::names() const {
-    std::vector<std::string> result;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-        result.push_back(entry.path().filename().string());
-    }
-    std::sort(result.begin(), result.end());
-    return result;
-}
 
 ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options) {
     // Captures live outside the scratch folder, which must hold only what the tool wrote.
@@ -145,32 +100,10 @@ ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options) {
     } else if (WIFSIGNALED(status)) {
         run.terminating_signal = WTERMSIG(status);
     }
-    run.out = slurp(out_path);
-    run.err = slurp(err_path);
+    run.out = capture.read("stdout");
+    run.err = capture.read("stderr");
     run.peak_resident_kib = usage.ru_maxrss;
     return run;
-}
-
-RunOptions as_nobody() {
-    RunOptions options;
-    options.drop_privileges = true;
-    return options;
-}
-
-RunOptions with_file_size_limit(rlim_t bytes) {
-    RunOptions options;
-    options.file_size_limit = bytes;
-    return options;
-}
-
-std::vector<std::string> crlf_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(bytes.substr(start, end - start));
-    }
-    lines.push_back(bytes.substr(start));
-    return lines;
 }
 
 }  // namespace mosfet::e2e
