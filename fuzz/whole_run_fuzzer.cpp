@@ -1,9 +1,9 @@
 // Fuzz target: a whole run of the tool, in this process, in a scratch folder holding an
 // arbitrary parameter file and a stale curve table. The outcome is foretold from the bytes
 // alone, through the pieces a run is made of but not through the file layer:
-//   - a parameter file the reader refuses: exit status 255, that READ diagnostic, the table
+//   - a parameter file the reader refuses: exit status -1, that READ diagnostic, the table
 //     untouched;
-//   - a sweep the guard refuses: 255, the guard's OPEN diagnostic on channel 10, the table
+//   - a sweep the guard refuses: -1, the guard's OPEN diagnostic on channel 10, the table
 //     untouched;
 //   - otherwise: status 0, the closing line, and a table file that is exactly the header and
 //     the rows built in memory (the stale table's longer tail cut off).
@@ -68,7 +68,7 @@ struct Outcome {
 // The outcome foretold.
 
 Outcome refused(const files::RunFailure& failure) {
-    return {255, "", files::diagnostic_text(failure), stale_table()};
+    return {files::failed_run_status, "", files::diagnostic_text(failure), stale_table()};
 }
 
 // Nothing when the sweep is accepted but too big to fuzz.
