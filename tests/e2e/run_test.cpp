@@ -1,68 +1,26 @@
 // End-to-end: the built tool in a fresh folder per case; files, standard output, standard error
-// and exit status compared byte for byte.
-
-#include <sys/stat.h>
+// and exit status compared byte for byte. The cases of every platform; those that need POSIX
+// (privileges, file-size limits, devices, named pipes) are in run_posix_test.cpp, those of
+// Windows in run_windows_test.cpp.
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "run_expectations.hpp"
 #include "tool_runner.hpp"
 
 namespace mosfet::e2e {
 namespace {
 
-const std::string parameter_file = "MOSFET_input_data.txt";
-const std::string usage_notes = "ReadMe2Use.txt";
-const std::string curve_table = "MOSFET_transistor_vi.csv";
-const std::string normal_exit = " Normal exit.\r\n";
-
-const std::string default_parameter_file =
-    "Data file for MOSFET model and v-i courve plotter\r\n"
-    "     2.00000000000000    ,VTransition, Volts; typically 2 Volts\r\n"
-    "     100.000000000000    ,V_DS_Early, Volts; typically 100 Volts\r\n"
-    "    0.800000000000000E-03,K_conductance_parameter, Amp/Volt^2; from 8 X 10^(-4) to 1\r\n"
-    "     1.00000000000000    ,VGDelta, Volts; difference in gate voltage for v-i plots\r\n"
-    "                        6,NVGate, number of v-i plots; VG = i*VGDelta+VTransistion, "
-    "i=0,NVGate\r\n"
-    "     1.00000000000000    ,VDDelta, Volts; plot granularity in constant current region\r\n"
-    "     20.0000000000000    ,VDmax, Volts; maximum drain voltage for v-i plots\r\n"
-    "\r\n";
-
-// A parameter file with the given seven number fields (each padded to 25 columns).
-std::string parameter_file_with(const std::vector<std::string>& fields) {
-    std::string text = "edited by hand\r\n";
-    for (const std::string& field : fields) {
-        text += field + std::string(field.size() < 25 ? 25 - field.size() : 0, ' ') + ",\r\n";
-    }
-    return text + "\r\n";
-}
-
 RunOptions with_arguments_given(std::vector<std::string> arguments) {
     RunOptions options;
     options.arguments = std::move(arguments);
     return options;
-}
-
-std::string diagnostic(const std::string& heading, const std::string& message,
-                       const std::string& statement) {
-    return "? " + heading + "\r\n? " + message + "\r\n? " + statement + ",...\n";
-}
-
-// A run that must succeed; returns the table's lines (the last element is the empty text after
-// the final CR LF).
-std::vector<std::string> table_of_successful_run(const ScratchFolder& folder) {
-    const ToolRun run = run_tool(folder);
-    EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out, normal_exit);
-    EXPECT_EQ(run.err, "");
-    return crlf_lines(folder.read(curve_table));
 }
 
 TEST(FirstRun, WritesTheThreeFilesAndTheClosingLine) {
@@ -113,15 +71,21 @@ TEST(FirstRun, WritesTheDefaultCurveTable) {
     }
 }
 
-// The whole default table, as it has always been written.
-TEST(FirstRun, WritesTheDefaultTableByteForByte) {
+std::string reference(const std::string& name) {
+    std::ifstream file(MOSFET_TEST_DATA "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The three files as they have always been written, on every platform: the references are the
+// Linux build's.
+TEST(FirstRun, WritesTheReferenceFilesByteForByte) {
     ScratchFolder folder;
     table_of_successful_run(folder);
-    std::ifstream golden(MOSFET_TEST_DATA "/default_table.csv", std::ios::binary);
-    const std::string expected((std::istreambuf_iterator<char>(golden)),
-                               std::istreambuf_iterator<char>());
-    ASSERT_EQ(expected.size(), 5710U);
-    EXPECT_EQ(folder.read(curve_table), expected);
+    const std::string table = reference("default_table.csv");
+    ASSERT_EQ(table.size(), 5710U);
+    EXPECT_EQ(folder.read(curve_table), table);
+    EXPECT_EQ(folder.read(parameter_file), reference("default_parameter_file.txt"));
+    EXPECT_EQ(folder.read(usage_notes), reference("default_usage_notes.txt"));
 }
 
 TEST(LaterRun, ReadsTheParameterFileAndWritesTheSameTable) {
@@ -220,7 +184,7 @@ TEST(LaterRun, StopsOnAnUnreadableParameterFileLeavingEverythingAsItWas) {
         folder.write(parameter_file, c.content);
         folder.write(curve_table, "an earlier table\r\n");
         const ToolRun run = run_tool(folder);
-        EXPECT_EQ(run.exit_status, 255);
+        EXPECT_EQ(run.exit_status, failed_exit_status);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, diagnostic("Run-Time Error:", c.message, "READ(UNIT=11"));
         EXPECT_EQ(folder.read(parameter_file), c.content);
@@ -233,76 +197,21 @@ TEST(FirstRun, StopsAtAFolderNamedLikeTheParameterFile) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / parameter_file);
     const ToolRun run = run_tool(folder);
-    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_EQ(run.exit_status, failed_exit_status);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=11"));
     EXPECT_EQ(folder.names(), std::vector<std::string>{parameter_file});
 }
 
-TEST(LaterRun, StopsAtAReadOnlyParameterFile) {
+TEST(CurveTable, StopsAtAFolderNamedLikeTheTable) {
     ScratchFolder folder;
     folder.write(parameter_file, default_parameter_file);
-    std::filesystem::permissions(folder / parameter_file, std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::group_read |
-                                                              std::filesystem::perms::others_read);
-    const ToolRun run = run_tool(folder, as_nobody());
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=11"));
-    EXPECT_EQ(folder.names(), std::vector<std::string>{parameter_file});
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
-}
-
-TEST(FirstRun, StopsAtAReadOnlyUsageNotesFileAfterWritingTheParameterFile) {
-    ScratchFolder folder;
-    folder.write(usage_notes, "kept\r\n");
-    std::filesystem::permissions(folder / usage_notes, std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::others_read);
-    const ToolRun run = run_tool(folder, as_nobody());
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=12"));
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
-    EXPECT_EQ(folder.read(usage_notes), "kept\r\n");
-    EXPECT_FALSE(folder.exists(curve_table));
-
-    // The next run finds the parameter file and never writes the usage notes.
-    const ToolRun next = run_tool(folder, as_nobody());
-    EXPECT_EQ(next.exit_status, 0) << next.err;
-    EXPECT_EQ(folder.read(usage_notes), "kept\r\n");
-    EXPECT_TRUE(folder.exists(curve_table));
-}
-
-TEST(CurveTable, ReportsAFullDiskOnChannel10) {
-    ScratchFolder folder;
-    std::filesystem::create_symlink("/dev/full", folder / curve_table);
+    std::filesystem::create_directory(folder / curve_table);
     const ToolRun run = run_tool(folder);
-    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_EQ(run.exit_status, failed_exit_status);
     EXPECT_EQ(run.out, "");
-    // /dev/full is not a disk file, so each line is written at once: the header fails.
-    EXPECT_EQ(run.err, diagnostic("System Error:", "There is not enough space on the disk.",
-                                  "WRITE(UNIT=10"));
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
-    EXPECT_EQ(crlf_lines(folder.read(usage_notes)).size(), 20U);
-}
-
-TEST(CurveTable, KeepsWhatWasWrittenBeforeAFileSizeLimit) {
-    // A table of about 100 kB: several buffers' worth.
-    const std::string parameters =
-        parameter_file_with({"2.0", "100.0", "0.0008", "1.0", "6", "0.01", "20.0"});
-    ScratchFolder unlimited;
-    unlimited.write(parameter_file, parameters);
-    table_of_successful_run(unlimited);
-    const std::string whole = unlimited.read(curve_table);
-    ASSERT_GT(whole.size(), 60000U);
-
-    ScratchFolder limited;
-    limited.write(parameter_file, parameters);
-    const ToolRun run = run_tool(limited, with_file_size_limit(50000));
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(run.terminating_signal, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, diagnostic("System Error:", "There is not enough space on the disk.",
-                                  "WRITE(UNIT=10"));
-    EXPECT_EQ(limited.read(curve_table), whole.substr(0, 50000));
+    EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=10"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / curve_table));
 }
 
 // Mended: every row carries all of its currents and the header is one line, however many
@@ -352,7 +261,7 @@ TEST(CurveTable, RefusesAnEndlessSweepBeforeTouchingTheTable) {
         folder.write(parameter_file, parameter_file_with(c.fields));
         folder.write(curve_table, "an earlier table\r\n");
         const ToolRun run = run_tool(folder);
-        EXPECT_EQ(run.exit_status, 255);
+        EXPECT_EQ(run.exit_status, failed_exit_status);
         EXPECT_EQ(run.out, "");
         const std::vector<std::string> err = crlf_lines(run.err);
         ASSERT_EQ(err.size(), 3U) << run.err;
@@ -362,94 +271,6 @@ TEST(CurveTable, RefusesAnEndlessSweepBeforeTouchingTheTable) {
         EXPECT_EQ(folder.read(curve_table), "an earlier table\r\n");
     }
 }
-
-// The closing line is written like any other line: when standard output is closed, or a pipe
-// nobody reads, the run does not die of a signal; every file is complete, and the failed write
-// is reported on standard output's channel with the system's text for the error.
-TEST(ClosingLine, FailsThroughTheDiagnosticWhenStandardOutputCannotBeWritten) {
-    ScratchFolder normal;
-    table_of_successful_run(normal);
-    struct Case {
-        const char* name;
-        RunOptions options;
-        int error;
-    };
-    RunOptions closed;
-    closed.close_standard_output = true;
-    RunOptions broken_pipe;
-    broken_pipe.standard_output_to_closed_pipe = true;
-    const Case cases[] = {
-        {"standard output closed", closed, EBADF},
-        {"pipe nobody reads", broken_pipe, EPIPE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        const ToolRun run = run_tool(folder, c.options);
-        EXPECT_EQ(run.terminating_signal, 0);
-        EXPECT_EQ(run.exit_status, 255);
-        EXPECT_EQ(run.err, diagnostic("System Error:", std::strerror(c.error), "WRITE(UNIT=*"));
-        EXPECT_EQ(folder.names(), normal.names());
-        for (const std::string& name : normal.names()) {
-            EXPECT_EQ(folder.read(name), normal.read(name)) << name;
-        }
-    }
-}
-
-// A parameter file that never ends a line (a link to a device that gives zeros for ever) is
-// refused once the line passes the reader's bound, instead of taking all memory.
-TEST(LaterRun, StopsAtAParameterFileThatNeverEndsALine) {
-    ScratchFolder folder;
-    std::filesystem::create_symlink("/dev/zero", folder / parameter_file);
-    folder.write(curve_table, "an earlier table\r\n");
-    const ToolRun run = run_tool(folder);
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, diagnostic("Run-Time Error:", "Buffer allocation failed", "READ(UNIT=11"));
-    EXPECT_EQ(folder.read(curve_table), "an earlier table\r\n");
-    EXPECT_FALSE(folder.exists(usage_notes));
-}
-
-// A named pipe called like the parameter file, with nobody writing to it: it can be opened for
-// reading, so the run takes the read path, and it ends at once instead of waiting for ever.
-TEST(LaterRun, StopsAtANamedPipeNobodyWritesTo) {
-    ScratchFolder folder;
-    ASSERT_EQ(mkfifo((folder / parameter_file).c_str(), 0666), 0);
-    folder.write(curve_table, "an earlier table\r\n");
-    const ToolRun run = run_tool(folder);
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              diagnostic("Run-Time Error:", "Attempt to read past end of file", "READ(UNIT=11"));
-    EXPECT_EQ(folder.read(curve_table), "an earlier table\r\n");
-    EXPECT_FALSE(folder.exists(usage_notes));
-}
-
-// A named pipe called like the curve table with nobody reading it fails at the open, with the
-// system's words, instead of waiting for ever once the pipe is full (this table is far larger
-// than a pipe holds).
-TEST(CurveTable, StopsAtANamedPipeNobodyReads) {
-    ScratchFolder folder;
-    folder.write(parameter_file,
-                 parameter_file_with({"2.0", "100.0", "0.0008", "1.0", "6", "0.01", "20.0"}));
-    ASSERT_EQ(mkfifo((folder / curve_table).c_str(), 0666), 0);
-    const ToolRun run = run_tool(folder);
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, diagnostic("System Error:", std::strerror(ENXIO), "OPEN(UNIT=10"));
-}
-
-#if !defined(__SANITIZE_ADDRESS__)
-// Mended: nothing grows with the number of rows or curves.
-TEST(CurveTable, KeepsMemorySmallForManyCurvesAndRows) {
-    ScratchFolder folder;
-    folder.write(parameter_file,
-                 parameter_file_with({"2.0", "100.0", "0.0008", "0.0", "200000", "1.0", "5.0"}));
-    const ToolRun run = run_tool(folder);
-    EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_LT(run.peak_resident_kib, 16 * 1024);
-}
-#endif
 
 }  // namespace
 }  // namespace mosfet::e2e

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Runs mosfet-vi on the benchmark workload (19 curves, 410,180 rows, 67.4 MB) in a scratch
-# folder and checks that the curve table is byte for byte the one it has always been.
-#   same_table_bytes.sh <path to mosfet-vi>
+# folder and checks that the curve table is byte for byte the one it has always been, on every
+# platform: a tool built for another one runs through the command given after it (for the
+# Windows build, cmake/wine-run and its folder).
+#   same_table_bytes.sh <path to mosfet-vi> [command that runs it...]
 set -euo pipefail
 tool=$(realpath "$1")
+shift
 expected=d1e72de952c2d8f558e3624157bf2deca6db99719c4cd9aba0e8892ea6e7703f
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
+# The runner may run the tool as another user (cmake/wine-run does, started as root): the
+# folder and the parameter file are everybody's.
+chmod 0777 "$folder"
+umask 0000
 cd "$folder"
 printf '%s\r\n' "benchmark workload" \
     "2.0                      ," "100.0                    ," "0.0008                   ," \
     "0.5                      ," "18                       ," "0.0001                   ," \
     "50.0                     ," "" > MOSFET_input_data.txt
-"$tool" > /dev/null
+"$@" "$tool" > /dev/null
 actual=$(sha256sum MOSFET_transistor_vi.csv | cut -d' ' -f1)
 if [ "$actual" != "$expected" ]; then
     echo "workload table changed: sha256 $actual, expected $expected" >&2

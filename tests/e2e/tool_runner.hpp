@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/resource.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,7 +8,8 @@
 #include <vector>
 
 // Runs the built mosfet-vi in a scratch folder of its own and captures everything it does:
-// standard output, standard error, the exit status and the files it leaves.
+// standard output, standard error, the exit status and the files it leaves. One runner per
+// platform (tool_runner_posix.cpp, tool_runner_windows.cpp); the rest is shared.
 
 namespace mosfet::e2e {
 
@@ -37,30 +37,35 @@ class ScratchFolder {
 
 struct RunOptions {
     std::vector<std::string> arguments;
-    bool drop_privileges = false;                 // run as nobody (uid and gid 65534)
-    std::optional<rlim_t> file_size_limit;        // bytes
-    bool close_standard_output = false;           // start with fd 1 closed
-    bool standard_output_to_closed_pipe = false;  // fd 1 is a pipe nobody reads
-    bool standard_output_to_full_device = false;  // fd 1 is /dev/full
+    bool close_standard_output = false;           // start without standard output
+    bool standard_output_to_closed_pipe = false;  // standard output is a pipe nobody reads
+    // POSIX only (the Windows runner refuses them):
+    bool drop_privileges = false;                  // run as nobody (uid and gid 65534)
+    std::optional<std::uint64_t> file_size_limit;  // bytes
+    bool standard_output_to_full_device = false;   // standard output is /dev/full
 };
 
 struct ToolRun {
-    int exit_status = -1;  // -1 when it did not exit normally
+    int exit_status = -1;  // POSIX: -1 when it did not exit normally
     int terminating_signal = 0;
     std::string out;
     std::string err;
-    long peak_resident_kib = 0;
+    long peak_resident_kib = 0;  // POSIX only
 };
 
 ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options = {});
 
-// Runs `run` (a run of the tool's own code, returning its exit status) in a forked child of the
-// test, in `folder`, and captures it as run_tool does (but for the peak memory).
+// The exit status of a failed run (-1) as the runner sees it: 255 on POSIX, the low eight bits;
+// -1 on Windows, where the exit code is 0xFFFFFFFF.
+extern const int failed_exit_status;
+
+// POSIX only: runs `run` (a run of the tool's own code, returning its exit status) in a forked
+// child of the test, in `folder`, and captures it as run_tool does (but for the peak memory).
 ToolRun run_in_child(const ScratchFolder& folder, const std::function<int()>& run);
 
 // The options of the common cases.
 RunOptions as_nobody();
-RunOptions with_file_size_limit(rlim_t bytes);
+RunOptions with_file_size_limit(std::uint64_t bytes);
 
 // Splits a file's bytes at CR LF; the last element is what follows the last CR LF.
 std::vector<std::string> crlf_lines(const std::string& bytes);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/tool_runner.hpp"
 #include "files/files.hpp"
 
 namespace mosfet::table {
@@ -101,9 +100,8 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
         // VGDelta 0: one row at VD = 0, then plain rows of 5000 zero currents, 45 KB each.
         {"long lines", 0.0008, 0.0, 5000, 1.0, 3.0},
     };
-    char pattern[] = "/tmp/curve_table_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const e2e::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model::ModelParameters model = defaults;
@@ -126,7 +124,6 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
         EXPECT_EQ(extent.rows, rows);
         EXPECT_EQ(extent.bytes, expected.size());
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

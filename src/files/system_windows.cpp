@@ -1,0 +1,262 @@
+// The file layer's system calls on Windows (Win32): handles, GetLastError() values. Names are
+// UTF-8 and reach the system as UTF-16; every transfer is binary, standard output and standard
+// error included.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "files/system.hpp"
+
+namespace mosfet::files {
+namespace {
+
+// One WriteFile or ReadFile moves at most this much; its count is a DWORD.
+constexpr std::size_t largest_transfer = std::size_t{1} << 30;
+
+SystemError last_error() {
+    return static_cast<SystemError>(::GetLastError());
+}
+
+HANDLE native(Handle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+Handle portable(HANDLE handle) {
+    return reinterpret_cast<Handle>(handle);
+}
+
+// The UTF-8 name as UTF-16. A name that is not UTF-8 is refused as the system refuses it
+// (ERROR_NO_UNICODE_TRANSLATION); no memory for it is the system's ERROR_NOT_ENOUGH_MEMORY.
+struct WideName {
+    std::wstring name;
+    SystemError error = 0;
+};
+
+WideName wide_name(const std::string& path) {
+    if (path.size() > static_cast<std::size_t>(INT_MAX)) {
+        return {{}, ERROR_FILENAME_EXCED_RANGE};
+    }
+    const int narrow_size = static_cast<int>(path.size());
+    const int wide_size =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), narrow_size, nullptr, 0);
+    if (wide_size <= 0 && narrow_size > 0) {
+        return {{}, last_error()};
+    }
+    WideName result;
+    try {
+        result.name.resize(static_cast<std::size_t>(wide_size));
+    } catch (const std::bad_alloc&) {
+        return {{}, ERROR_NOT_ENOUGH_MEMORY};
+    }
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), narrow_size,
+                              result.name.data(), wide_size) != wide_size) {
+        return {{}, last_error()};
+    }
+    return result;
+}
+
+// Shared with others for reading and writing, never for deleting: a spreadsheet may read the
+// table while it is written, nobody removes it meanwhile. Without FILE_FLAG_BACKUP_SEMANTICS a
+// folder does not open at all (ERROR_ACCESS_DENIED).
+Opened create_file(const std::string& path, DWORD access, DWORD disposition) {
+    const WideName wide = wide_name(path);
+    if (wide.error != 0) {
+        return {-1, wide.error};
+    }
+    const HANDLE handle =
+        ::CreateFileW(wide.name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {-1, last_error()};
+    }
+    return {portable(handle), 0};
+}
+
+Transfer write_handle(HANDLE handle, const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const DWORD piece = static_cast<DWORD>(std::min(size - done, largest_transfer));
+        DWORD written = 0;
+        if (!::WriteFile(handle, data + done, piece, &written, nullptr)) {
+            return {done, last_error()};
+        }
+        if (written == 0) {
+            // Nothing moved and nothing reported: taken as a full disk, so the loop ends.
+            return {done, ERROR_DISK_FULL};
+        }
+        done += written;
+    }
+    return {done, 0};
+}
+
+// A process without that standard handle (started with it closed, or a GUI parent) has NULL
+// there: ERROR_INVALID_HANDLE, as a closed descriptor is EBADF.
+Transfer write_standard(DWORD which, std::string_view text) {
+    const HANDLE handle = ::GetStdHandle(which);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {0, last_error()};
+    }
+    if (handle == nullptr) {
+        return {0, ERROR_INVALID_HANDLE};
+    }
+    return write_handle(handle, text.data(), text.size());
+}
+
+class WindowsSystem final : public SystemCalls {
+  public:
+    // No "insert a disk" or "cannot open" dialog box: the call fails and the run says why.
+    void prepare_process() override {
+        constexpr UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+        ::SetErrorMode(::SetErrorMode(quiet) | quiet);
+    }
+
+    bool probe_for_reading(const std::string& path) override {
+        const Opened probe = create_file(path, GENERIC_READ, OPEN_EXISTING);
+        if (probe.error != 0) {
+            return false;
+        }
+        static_cast<void>(::CloseHandle(native(probe.handle)));
+        return true;
+    }
+
+    // A pipe in Windows' own namespace (\\.\pipe\...) opens for both directions as a file does.
+    Opened open_for_channel(const std::string& path, bool existing, Direction) override {
+        return create_file(path, GENERIC_READ | GENERIC_WRITE,
+                           existing ? OPEN_EXISTING : CREATE_ALWAYS);
+    }
+
+    // A device (NUL, CON, a COM port) is FILE_TYPE_CHAR, a pipe FILE_TYPE_PIPE.
+    Kind file_kind(Handle handle) override {
+        const DWORD type = ::GetFileType(native(handle));
+        if (type == FILE_TYPE_UNKNOWN) {
+            if (const SystemError error = last_error(); error != NO_ERROR) {
+                return {false, error};
+            }
+        }
+        return {type == FILE_TYPE_DISK, 0};
+    }
+
+    Transfer write_all(Handle handle, const char* data, std::size_t size) override {
+        return write_handle(native(handle), data, size);
+    }
+
+    // A pipe whose writer has gone reports ERROR_BROKEN_PIPE: that is its end.
+    Transfer read_some(Handle handle, char* buffer, std::size_t capacity) override {
+        DWORD got = 0;
+        const DWORD piece = static_cast<DWORD>(std::min(capacity, largest_transfer));
+        if (!::ReadFile(native(handle), buffer, piece, &got, nullptr)) {
+            const SystemError error = last_error();
+            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+                return {0, 0};
+            }
+            return {0, error};
+        }
+        return {got, 0};
+    }
+
+    SystemError cut_at_position(Handle handle) override {
+        LARGE_INTEGER position{};
+        if (!::SetFilePointerEx(native(handle), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+            return last_error();
+        }
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(native(handle), &size)) {
+            return last_error();
+        }
+        if (size.QuadPart <= position.QuadPart) {
+            return 0;
+        }
+        return ::SetEndOfFile(native(handle)) ? 0 : last_error();
+    }
+
+    SystemError close(Handle handle) override {
+        return ::CloseHandle(native(handle)) ? 0 : last_error();
+    }
+
+    Transfer write_standard_output(std::string_view text) override {
+        return write_standard(STD_OUTPUT_HANDLE, text);
+    }
+
+    Transfer write_standard_error(std::string_view text) override {
+        return write_standard(STD_ERROR_HANDLE, text);
+    }
+};
+
+// The system's message for the error in one language (0: the system's choice), as UTF-8 on one
+// line; empty when the system has none in that language.
+std::string system_message(SystemError error, DWORD language) {
+    constexpr DWORD flags =
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    wchar_t* wide = nullptr;
+    const DWORD length = ::FormatMessageW(flags, nullptr, error, language,
+                                          reinterpret_cast<wchar_t*>(&wide), 0, nullptr);
+    if (length == 0 || wide == nullptr) {
+        return {};
+    }
+    std::string text;
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
+                                           nullptr, nullptr);
+    if (size > 0) {
+        try {
+            text.resize(static_cast<std::size_t>(size));
+        } catch (...) {
+            ::LocalFree(wide);
+            throw;
+        }
+        static_cast<void>(::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length),
+                                                text.data(), size, nullptr, nullptr));
+    }
+    ::LocalFree(wide);
+    // The message ends with a line break (and sometimes a blank before it); a long one may be
+    // broken inside too. The diagnostic gives it on one line.
+    std::string line;
+    for (const char c : text) {
+        const bool line_break = c == '\r' || c == '\n';
+        if (!line_break) {
+            line.push_back(c);
+        } else if (!line.empty() && line.back() != ' ') {
+            line.push_back(' ');
+        }
+    }
+    const std::size_t end = line.find_last_not_of(' ');
+    line.erase(end == std::string::npos ? 0 : end + 1);
+    return line;
+}
+
+}  // namespace
+
+SystemCalls& platform_system() {
+    static WindowsSystem system;
+    return system;
+}
+
+std::string system_error_text(SystemError error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED:
+            return "Access Denied.";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "There is not enough space on the disk.";
+        default:
+            break;
+    }
+    std::string text = system_message(error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (text.empty()) {
+        text = system_message(error, 0);
+    }
+    if (text.empty()) {
+        text = "Unknown error " + std::to_string(error);
+    }
+    return text;
+}
+
+}  // namespace mosfet::files
