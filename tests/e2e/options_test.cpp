@@ -81,6 +81,9 @@ TEST(HelpAndVersion, AnswerInAnEmptyFolderAndLeaveItEmpty) {
         {{"-h"}, "Usage: mosfet-vi [--check | --help | --version]"},
         {{"file.txt", "--help", "--check"}, "Usage: mosfet-vi [--check | --help | --version]"},
         {{"--version"}, "mosfet-vi " MOSFET_VI_EXPECTED_VERSION},
+#if defined(_WIN32)
+        {{"/?"}, "Usage: mosfet-vi [--check | --help | --version]"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -228,10 +231,10 @@ TEST(Check, NamesTheLineOfAMalformedFileThenGivesTheRunsDiagnostic) {
         folder.write(curve_table, earlier_table);
         const auto before = contents(folder);
         const ToolRun run = run_in_copy(folder);
-        ASSERT_EQ(run.exit_status, 255);
+        ASSERT_EQ(run.exit_status, failed_exit_status);
 
         const ToolRun check = run_tool(folder, with_arguments({"--check"}));
-        EXPECT_EQ(check.exit_status, 255);
+        EXPECT_EQ(check.exit_status, failed_exit_status);
         EXPECT_TRUE(holds(check.out, c.words)) << check.out;
         EXPECT_TRUE(holds(check.out,
                           "A run stops there, with this diagnostic on standard error:"
@@ -250,10 +253,10 @@ TEST(Check, ShowsARefusedSweepWithTheRunsDiagnostic) {
     folder.write(curve_table, earlier_table);
     const auto before = contents(folder);
     const ToolRun run = run_in_copy(folder);
-    ASSERT_EQ(run.exit_status, 255);
+    ASSERT_EQ(run.exit_status, failed_exit_status);
 
     const ToolRun check = run_tool(folder, with_arguments({"--check"}));
-    EXPECT_EQ(check.exit_status, 255);
+    EXPECT_EQ(check.exit_status, failed_exit_status);
     EXPECT_TRUE(holds(check.out,
                       "A run would refuse the sweep, before it opens MOSFET_transistor_vi.csv:\r\n"
                       "  VDDelta must be positive: the sweep would never end\r\n"))
@@ -262,7 +265,9 @@ TEST(Check, ShowsARefusedSweepWithTheRunsDiagnostic) {
     EXPECT_EQ(contents(folder), before);
 }
 
-// A run opens the parameter file for reading and writing; so does the check.
+#if !defined(_WIN32)
+// A run opens the parameter file for reading and writing; so does the check. (POSIX: the
+// privileges are dropped, since root may write any file.)
 TEST(Check, StopsAtAReadOnlyParameterFileAsARunDoes) {
     ScratchFolder folder;
     folder.write(parameter_file, parameter_file_of(fields(good_fields)));
@@ -273,8 +278,8 @@ TEST(Check, StopsAtAReadOnlyParameterFileAsARunDoes) {
     check_as_nobody.arguments = {"--check"};
     const ToolRun check = run_tool(folder, check_as_nobody);
     const ToolRun run = run_tool(folder, as_nobody());
-    ASSERT_EQ(run.exit_status, 255);
-    EXPECT_EQ(check.exit_status, 255);
+    ASSERT_EQ(run.exit_status, failed_exit_status);
+    EXPECT_EQ(check.exit_status, failed_exit_status);
     EXPECT_EQ(check.err, run.err);
     EXPECT_EQ(check.err, "? System Error:\r\n? Access Denied.\r\n? OPEN(UNIT=11,...\n");
     EXPECT_TRUE(holds(check.out, "cannot be opened for reading and writing")) << check.out;
@@ -309,13 +314,15 @@ TEST(Texts, FailLikeTheClosingLineWhenStandardOutputCannotBeWritten) {
             options.arguments = {option};
             const ToolRun run = run_tool(folder, options);
             EXPECT_EQ(run.terminating_signal, 0);
-            EXPECT_EQ(run.exit_status, 255);
+            EXPECT_EQ(run.exit_status, failed_exit_status);
             const std::string words = way.error == ENOSPC ? full_disk : std::strerror(way.error);
             EXPECT_EQ(run.err, "? System Error:\r\n? " + words + "\r\n? WRITE(UNIT=*,...\n");
             EXPECT_TRUE(folder.names().empty());
         }
     }
 }
+
+#endif
 
 }  // namespace
 }  // namespace mosfet::e2e

@@ -136,9 +136,12 @@ TEST(Run, IgnoresCommandLineArguments) {
     ScratchFolder plain;
     ScratchFolder with_arguments;
     table_of_successful_run(plain);
-    const ToolRun run = run_tool(
-        with_arguments,
-        with_arguments_given({"-x", "file.txt", "--helpme", "check", "-H", "--Version", "/?"}));
+    // "/?" is the help switch of the Windows build only.
+    std::vector<std::string> words = {"-x", "file.txt", "--helpme", "check", "-H", "--Version"};
+#if !defined(_WIN32)
+    words.push_back("/?");
+#endif
+    const ToolRun run = run_tool(with_arguments, with_arguments_given(words));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, normal_exit);
     EXPECT_EQ(with_arguments.read(curve_table), plain.read(curve_table));
