@@ -67,8 +67,13 @@ ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options) {
                            : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     int pipe_fds[2] = {-1, -1};
-    if (options.standard_output_to_closed_pipe && pipe2(pipe_fds, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
+    if (options.standard_output_to_closed_pipe) {
+        if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        // Nobody reads, from the start: the tool's first write meets a broken pipe, however
+        // soon it comes.
+        close(pipe_fds[0]);
     }
 
     std::vector<std::string> words{MOSFET_VI_PATH};
@@ -86,7 +91,6 @@ ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options) {
                   argv.data());
     }
     if (options.standard_output_to_closed_pipe) {
-        close(pipe_fds[0]);  // nobody reads: the tool's writes meet a broken pipe
         close(pipe_fds[1]);
     }
     close(out_fd);
