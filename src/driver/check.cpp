@@ -233,6 +233,15 @@ void open_as_a_run_does() {
 
 int check_steps() {
     if (!files::file_exists(parameter_file_name)) {
+        // Something unreadable by that name (a folder, a file without read permission): a run
+        // takes it as absent and fails when it writes the defaults there.
+        if (const auto refusal = files::open_refusal(parameter_file_channel, parameter_file_name)) {
+            files::write_console_lines(std::vector<std::string>{
+                std::string(parameter_file_name) + " is here but cannot be read: a run takes it",
+                "as absent, and stops when it writes the defaults into it, with this",
+                "diagnostic on standard error:"});
+            return files::fail_run(*refusal);
+        }
         int marked = 0;
         const std::vector<std::string> lines =
             files::allocating(files::Statement::write, std::nullopt,

@@ -66,7 +66,7 @@ void raise_failure(Statement statement, std::optional<std::int32_t> channel,
     throw failure_with(statement, channel, Heading::run_time_error, message);
 }
 
-void raise_system_failure(Statement statement, std::optional<std::int32_t> channel,
+RunFailure system_failure(Statement statement, std::optional<std::int32_t> channel,
                           std::uint32_t system_error) {
     std::string text;
     try {
@@ -74,7 +74,12 @@ void raise_system_failure(Statement statement, std::optional<std::int32_t> chann
     } catch (const std::bad_alloc&) {
         // Reported below as the allocation failure it is.
     }
-    throw failure_with(statement, channel, Heading::system_error, text);
+    return failure_with(statement, channel, Heading::system_error, text);
+}
+
+void raise_system_failure(Statement statement, std::optional<std::int32_t> channel,
+                          std::uint32_t system_error) {
+    throw system_failure(statement, channel, system_error);
 }
 
 }  // namespace mosfet::files

@@ -70,6 +70,10 @@ void write_diagnostic(const RunFailure& failure, Write&& write) {
 // The whole diagnostic text, all three lines with their terminators.
 std::string diagnostic_text(const RunFailure& failure);
 
+// The failure for an operating-system error, with the system's text for it.
+RunFailure system_failure(Statement statement, std::optional<std::int32_t> channel,
+                          std::uint32_t system_error);
+
 // Throw a RunFailure: one of the system's own messages, or an operating-system error.
 [[noreturn]] void raise_failure(Statement statement, std::optional<std::int32_t> channel,
                                 std::string_view message);

@@ -163,6 +163,20 @@ void open_file(std::int32_t channel, std::string_view name, Direction direction)
     channel_table.push_back(std::move(entry));
 }
 
+std::optional<RunFailure> open_refusal(std::int32_t channel, std::string_view name) {
+    const std::string path = path_for(name, Statement::open, channel);
+    // As an existing file: neither created nor emptied, whatever the answer.
+    const Opened opened = os().open_for_channel(path, true, Direction::output);
+    if (opened.error == 0) {
+        static_cast<void>(os().close(opened.handle));
+        return std::nullopt;
+    }
+    if (names_nothing(opened.error)) {
+        return std::nullopt;
+    }
+    return system_failure(Statement::open, channel, opened.error);
+}
+
 void write_text(std::int32_t channel, std::string_view text) {
     append(open_channel(channel, Statement::write), text);
 }

@@ -52,6 +52,13 @@ bool file_exists(std::string_view name);
 void open_file(std::int32_t channel, std::string_view name,
                Direction direction = Direction::output);
 
+// What a run's open_file(channel, name) would meet on a name that file_exists calls absent,
+// found without creating or changing anything: the OPEN failure it would end with (something has
+// the name but cannot be opened for reading and writing, such as a folder), or nothing when no
+// file has the name (a run creates it).
+//   (11, "a folder") -> OPEN "Access Denied.";  (11, "absent.txt") -> nothing
+std::optional<RunFailure> open_refusal(std::int32_t channel, std::string_view name);
+
 // Appends text to the current line of the channel (no terminator). Any length; a full buffer is
 // written out as it fills, a failed write raises WRITE.
 void write_text(std::int32_t channel, std::string_view text);

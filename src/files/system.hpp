@@ -80,6 +80,10 @@ class SystemCalls {
 // The implementation of the platform the tool is built for; lives as long as the process.
 SystemCalls& platform_system();
 
+// True when the error says that nothing has the name the call was given (no such file, no such
+// folder on the way to it).
+bool names_nothing(SystemError error);
+
 // The platform's error as the diagnostic words it: access refused is "Access Denied.", a full
 // disk or a file-size limit "There is not enough space on the disk.", anything else the system's
 // own text for the error, on one line.

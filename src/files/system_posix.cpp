@@ -173,6 +173,10 @@ SystemCalls& platform_system() {
     return system;
 }
 
+bool names_nothing(SystemError error) {
+    return error == ENOENT;
+}
+
 std::string system_error_text(SystemError error) {
     switch (error) {
         case EACCES:

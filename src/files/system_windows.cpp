@@ -239,6 +239,10 @@ SystemCalls& platform_system() {
     return system;
 }
 
+bool names_nothing(SystemError error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 std::string system_error_text(SystemError error) {
     switch (error) {
         case ERROR_ACCESS_DENIED:

@@ -202,6 +202,22 @@ TEST(Check, ShowsTheDefaultsWhenThereIsNoParameterFileAndCreatesNothing) {
               "bytes.");
 }
 
+// A folder by the parameter file's name counts as absent, and a run fails when it writes the
+// defaults there: the check says so, with the run's own diagnostic, and touches nothing.
+TEST(Check, ForetellsARunThatCannotWriteTheDefaults) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / parameter_file);
+    const ToolRun check = run_tool(folder, with_arguments({"--check"}));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{parameter_file});
+    const ToolRun run = run_tool(folder, with_arguments({}));
+    ASSERT_EQ(run.exit_status, failed_exit_status);
+    EXPECT_EQ(check.exit_status, failed_exit_status);
+    EXPECT_EQ(check.err, run.err);
+    EXPECT_EQ(check.err, "? System Error:\r\n? Access Denied.\r\n? OPEN(UNIT=11,...\n");
+    EXPECT_TRUE(holds(check.out, "cannot be read")) << check.out;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / parameter_file));
+}
+
 // A file a run cannot read: the line, the parameter and the reason in words, then exactly the
 // diagnostic the run gives, on standard error, with the run's status. Nothing is changed.
 TEST(Check, NamesTheLineOfAMalformedFileThenGivesTheRunsDiagnostic) {

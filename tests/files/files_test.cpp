@@ -229,6 +229,21 @@ TEST_F(Files, FolderNamedLikeTheFileIsAccessDeniedAtOpen) {
     EXPECT_TRUE(fs::is_directory("MOSFET_input_data.txt"));
 }
 
+// The open a run would meet, found without touching anything: a folder refuses it, an absent
+// name does not (a run creates the file), nor does a file that opens.
+TEST_F(Files, OpenRefusalForetellsTheOpenWithoutCreatingOrChanging) {
+    fs::create_directory("folder.txt");
+    write_file("kept.txt", "kept\r\n");
+    const std::optional<RunFailure> folder = open_refusal(11, "folder.txt");
+    expect_failure(folder, system_failure(Statement::open, 11, access_denied_text));
+    EXPECT_FALSE(open_refusal(11, "absent.txt").has_value());
+    EXPECT_FALSE(open_refusal(11, "kept.txt").has_value());
+    EXPECT_FALSE(fs::exists("absent.txt"));
+    EXPECT_EQ(read_file("kept.txt"), "kept\r\n");
+    EXPECT_TRUE(fs::is_directory("folder.txt"));
+    EXPECT_EQ(open_channel_count(), 0u);
+}
+
 TEST_F(Files, FailRunFlushesAndClosesEveryChannelThenWritesTheDiagnostic) {
     write_file("params.txt", std::string(5000, 'x'));
     open_file(10, "table.csv");
