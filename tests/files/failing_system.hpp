@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/system.hpp"
+#include "files/forwarding_system.hpp"
 
 namespace mosfet::files {
 
@@ -25,43 +25,28 @@ struct InjectedFault {
 // {write, "MOSFET_transistor_vi.csv", 2, EIO}: the table's first 8192 bytes reach the file, the
 // next write moves no byte and fails. {close, "ReadMe2Use.txt", 1, EIO}: the notes are complete
 // and the handle is released, then the close reports the error (as Linux does).
-class FailingSystem final : public SystemCalls {
+class FailingSystem final : public ForwardingSystem {
   public:
     explicit FailingSystem(InjectedFault fault) : fault_(std::move(fault)) {}
 
-    void prepare_process() override { real_.prepare_process(); }
-    bool probe_for_reading(const std::string& path) override {
-        return real_.probe_for_reading(path);
-    }
     Opened open_for_channel(const std::string& path, bool existing, Direction direction) override {
-        const Opened opened = real_.open_for_channel(path, existing, direction);
+        const Opened opened = real().open_for_channel(path, existing, direction);
         if (opened.error == 0 && path == fault_.file) {
             faulty_handles_.push_back(opened.handle);
         }
         return opened;
     }
-    Kind file_kind(Handle handle) override { return real_.file_kind(handle); }
     Transfer write_all(Handle handle, const char* data, std::size_t size) override {
         if (const SystemError error = injected(FailingCall::write, handle); error != 0) {
             return {0, error};
         }
-        return real_.write_all(handle, data, size);
+        return real().write_all(handle, data, size);
     }
-    Transfer read_some(Handle handle, char* buffer, std::size_t capacity) override {
-        return real_.read_some(handle, buffer, capacity);
-    }
-    SystemError cut_at_position(Handle handle) override { return real_.cut_at_position(handle); }
     SystemError close(Handle handle) override {
         const SystemError injected_error = injected(FailingCall::close, handle);
-        const SystemError error = real_.close(handle);
+        const SystemError error = real().close(handle);
         std::erase(faulty_handles_, handle);
         return injected_error != 0 ? injected_error : error;
-    }
-    Transfer write_standard_output(std::string_view text) override {
-        return real_.write_standard_output(text);
-    }
-    Transfer write_standard_error(std::string_view text) override {
-        return real_.write_standard_error(text);
     }
 
   private:
@@ -75,7 +60,6 @@ class FailingSystem final : public SystemCalls {
         return calls_ >= fault_.nth ? fault_.error : 0;
     }
 
-    SystemCalls& real_ = platform_system();
     InjectedFault fault_;
     std::vector<Handle> faulty_handles_;  // the fault's file, open now
     int calls_ = 0;                       // calls of the fault's kind on its file so far

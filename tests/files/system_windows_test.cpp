@@ -16,6 +16,7 @@
 #include "files/diagnostics.hpp"
 #include "files/files.hpp"
 #include "files/files_fixture.hpp"
+#include "files/forwarding_system.hpp"
 #include "files/system.hpp"
 
 namespace mosfet::files {
@@ -67,40 +68,19 @@ TEST(SystemErrorText, NumbersAnErrorTheSystemHasNoTextFor) {
 }
 
 // Records what the file layer asks of the system, and passes it on.
-class RecordingSystem final : public SystemCalls {
+class RecordingSystem final : public ForwardingSystem {
   public:
-    void prepare_process() override { real_.prepare_process(); }
-    bool probe_for_reading(const std::string& path) override {
-        return real_.probe_for_reading(path);
-    }
-    Opened open_for_channel(const std::string& path, bool existing, Direction direction) override {
-        return real_.open_for_channel(path, existing, direction);
-    }
-    Kind file_kind(Handle handle) override { return real_.file_kind(handle); }
     Transfer write_all(Handle handle, const char* data, std::size_t size) override {
         writes.push_back(size);
-        return real_.write_all(handle, data, size);
-    }
-    Transfer read_some(Handle handle, char* buffer, std::size_t capacity) override {
-        return real_.read_some(handle, buffer, capacity);
+        return real().write_all(handle, data, size);
     }
     SystemError cut_at_position(Handle handle) override {
         ++cuts;
-        return real_.cut_at_position(handle);
-    }
-    SystemError close(Handle handle) override { return real_.close(handle); }
-    Transfer write_standard_output(std::string_view text) override {
-        return real_.write_standard_output(text);
-    }
-    Transfer write_standard_error(std::string_view text) override {
-        return real_.write_standard_error(text);
+        return real().cut_at_position(handle);
     }
 
     std::vector<std::size_t> writes;  // the sizes of the writes, in order
     int cuts = 0;
-
-  private:
-    SystemCalls& real_ = platform_system();
 };
 
 class WindowsFiles : public Files {
