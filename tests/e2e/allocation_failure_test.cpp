@@ -59,12 +59,13 @@ namespace {
 const std::string parameter_file = "MOSFET_input_data.txt";
 constexpr int every_allocation_tried = 77;
 
-// The folder a run starts in, and the statements of the run in their order, each as the
-// diagnostic's third line names it.
+// The folder a run starts in, what the command line asks for, and the statements of the run in
+// their order, each as the diagnostic's third line names it.
 struct Setting {
     const char* name;
     std::string parameters;  // empty: no parameter file, a first run
     std::vector<std::string> steps;
+    driver::Command command = driver::Command::run;
 };
 
 // The run in a fresh copy of the setting, with its nth allocation failing (n from 0).
@@ -73,9 +74,9 @@ ToolRun run_failing_allocation(const Setting& setting, long n) {
     if (!setting.parameters.empty()) {
         folder.write(parameter_file, setting.parameters);
     }
-    return run_in_child(folder, [n] {
+    return run_in_child(folder, [n, &setting] {
         allocations_before_failure = n;
-        const int status = driver::run();
+        const int status = driver::run_command(setting.command);
         // Fewer than n + 1 allocations: nothing failed, and no later n makes anything fail.
         return allocations_before_failure >= 0 ? every_allocation_tried : status;
     });
@@ -96,6 +97,15 @@ TEST(AllocationFailure, EveryAllocationOfARunFailsWithTheDiagnostic) {
         {"refused sweep",
          "header\r\n2.0,\r\n100.0,\r\n0.0008,\r\n1.0,\r\n6,\r\n0.0,\r\n20.0,\r\n\r\n", read_steps},
         {"malformed file", "header\r\n2.0 V,\r\n", read_steps},
+        {"check of a file",
+         "header\r\n2.0,\r\n100,\r\n0.0008,\r\n1.0,\r\n6,\r\n1.0,\r\n20.0,\r\n\r\n",
+         {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "READ(UNIT=11", "CLOSE(UNIT=11", "WRITE(UNIT=*"},
+         driver::Command::check},
+        {"check without a file",
+         "",
+         {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "WRITE(UNIT=*"},
+         driver::Command::check},
+        {"help", "", {"WRITE(UNIT=*"}, driver::Command::help},
     };
     for (const Setting& setting : settings) {
         long failed_runs = 0;
@@ -109,7 +119,9 @@ TEST(AllocationFailure, EveryAllocationOfARunFailsWithTheDiagnostic) {
             }
             ++failed_runs;
             EXPECT_EQ(run.exit_status, 255);
-            EXPECT_EQ(run.out, "");
+            if (setting.command == driver::Command::run) {
+                EXPECT_EQ(run.out, "");
+            }
             // The statement and channel in progress when memory ran out: the steps follow in
             // the run's order as n grows.
             while (step < setting.steps.size() &&
