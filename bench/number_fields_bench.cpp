@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "table/curve_table.hpp"
-#include "table/sweep.hpp"
 #include "numbers/compact_field.hpp"
 #include "numbers/output_fields.hpp"
+#include "table/curve_table.hpp"
+#include "table/sweep.hpp"
 
 namespace {
 

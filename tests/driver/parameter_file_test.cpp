@@ -103,8 +103,7 @@ TEST(ReadParameterFile, FailsOnShortOrMalformedFiles) {
     };
     const Case cases[] = {
         {"empty", "", files::read_past_end_message},
-        {"ninth line missing", written.substr(0, written.size() - 2),
-         files::read_past_end_message},
+        {"ninth line missing", written.substr(0, written.size() - 2), files::read_past_end_message},
         {"eighth line without its line feed", written.substr(0, written.size() - 3),
          files::read_past_end_message},
         {"header removed: NVGate taken from the VDDelta line", written.substr(51),
