@@ -1,5 +1,5 @@
 // End-to-end cases that need POSIX: privileges dropped, a file-size limit, devices in place of
-// the files, named pipes, standard output closed or a broken pipe, the peak memory of a run.
+// the files, named pipes, the peak memory of a run.
 
 #include <sys/stat.h>
 
@@ -81,39 +81,6 @@ TEST(CurveTable, KeepsWhatWasWrittenBeforeAFileSizeLimit) {
     EXPECT_EQ(run.err, diagnostic("System Error:", "There is not enough space on the disk.",
                                   "WRITE(UNIT=10"));
     EXPECT_EQ(limited.read(curve_table), whole.substr(0, 50000));
-}
-
-// The closing line is written like any other line: when standard output is closed, or a pipe
-// nobody reads, the run does not die of a signal; every file is complete, and the failed write
-// is reported on standard output's channel with the system's text for the error.
-TEST(ClosingLine, FailsThroughTheDiagnosticWhenStandardOutputCannotBeWritten) {
-    ScratchFolder normal;
-    table_of_successful_run(normal);
-    struct Case {
-        const char* name;
-        RunOptions options;
-        int error;
-    };
-    RunOptions closed;
-    closed.close_standard_output = true;
-    RunOptions broken_pipe;
-    broken_pipe.standard_output_to_closed_pipe = true;
-    const Case cases[] = {
-        {"standard output closed", closed, EBADF},
-        {"pipe nobody reads", broken_pipe, EPIPE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        const ToolRun run = run_tool(folder, c.options);
-        EXPECT_EQ(run.terminating_signal, 0);
-        EXPECT_EQ(run.exit_status, failed_exit_status);
-        EXPECT_EQ(run.err, diagnostic("System Error:", std::strerror(c.error), "WRITE(UNIT=*"));
-        EXPECT_EQ(folder.names(), normal.names());
-        for (const std::string& name : normal.names()) {
-            EXPECT_EQ(folder.read(name), normal.read(name)) << name;
-        }
-    }
 }
 
 // A parameter file that never ends a line (a link to a device that gives zeros for ever) is

@@ -275,5 +275,39 @@ TEST(CurveTable, RefusesAnEndlessSweepBeforeTouchingTheTable) {
     }
 }
 
+// The closing line is written like any other line: when standard output is closed, or a pipe
+// nobody reads, the run does not die of a signal; every file is complete, and the failed write
+// is reported on standard output's channel with the system's text for the error.
+TEST(ClosingLine, FailsThroughTheDiagnosticWhenStandardOutputCannotBeWritten) {
+    ScratchFolder normal;
+    table_of_successful_run(normal);
+    struct Case {
+        const char* name;
+        RunOptions options;
+        files::SystemError error;
+    };
+    RunOptions closed;
+    closed.close_standard_output = true;
+    RunOptions broken_pipe;
+    broken_pipe.standard_output_to_closed_pipe = true;
+    const Case cases[] = {
+        {"standard output closed", closed, no_standard_output_error},
+        {"pipe nobody reads", broken_pipe, closed_pipe_error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const ToolRun run = run_tool(folder, c.options);
+        EXPECT_EQ(run.terminating_signal, 0);
+        EXPECT_EQ(run.exit_status, failed_exit_status);
+        EXPECT_EQ(run.err,
+                  diagnostic("System Error:", files::system_error_text(c.error), "WRITE(UNIT=*"));
+        EXPECT_EQ(folder.names(), normal.names());
+        for (const std::string& name : normal.names()) {
+            EXPECT_EQ(folder.read(name), normal.read(name)) << name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mosfet::e2e

@@ -1,6 +1,6 @@
 // End-to-end cases of Windows' own: the read-only attribute, a table that a spreadsheet holds
-// open without sharing, a closing line that cannot be written. The exit code of a failed run is
-// 0xFFFFFFFF, which the runner reads as -1.
+// open without sharing. The exit code of a failed run is 0xFFFFFFFF, which the runner reads as
+// -1.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -95,38 +95,6 @@ TEST(CurveTable, StopsAtATableHeldOpenWithoutSharing) {
     EXPECT_EQ(folder.read(curve_table), "an earlier table\r\n");
     EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
     table_of_successful_run(folder);
-}
-
-// As on POSIX, a closing line that cannot be written fails like any other write, with every
-// file complete: no standard output at all is an invalid handle, a pipe nobody reads is closed.
-TEST(ClosingLine, FailsThroughTheDiagnosticWhenStandardOutputCannotBeWritten) {
-    ScratchFolder normal;
-    table_of_successful_run(normal);
-    struct Case {
-        const char* name;
-        RunOptions options;
-        DWORD error;
-    };
-    RunOptions closed;
-    closed.close_standard_output = true;
-    RunOptions broken_pipe;
-    broken_pipe.standard_output_to_closed_pipe = true;
-    const Case cases[] = {
-        {"no standard output", closed, ERROR_INVALID_HANDLE},
-        {"pipe nobody reads", broken_pipe, ERROR_NO_DATA},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        const ToolRun run = run_tool(folder, c.options);
-        EXPECT_EQ(run.exit_status, -1);
-        EXPECT_EQ(run.err,
-                  diagnostic("System Error:", files::system_error_text(c.error), "WRITE(UNIT=*"));
-        EXPECT_EQ(folder.names(), normal.names());
-        for (const std::string& name : normal.names()) {
-            EXPECT_EQ(folder.read(name), normal.read(name)) << name;
-        }
-    }
 }
 
 }  // namespace

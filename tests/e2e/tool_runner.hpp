@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/system.hpp"
+
 // Runs the built mosfet-vi in a scratch folder of its own and captures everything it does:
 // standard output, standard error, the exit status and the files it leaves. One runner per
 // platform (tool_runner_posix.cpp, tool_runner_windows.cpp); the rest is shared.
@@ -58,6 +60,12 @@ ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options = {});
 // The exit status of a failed run (-1) as the runner sees it: 255 on POSIX, the low eight bits;
 // -1 on Windows, where the exit code is 0xFFFFFFFF.
 extern const int failed_exit_status;
+
+// The system's errors for a write to standard output when the tool was started without one
+// (POSIX: EBADF; Windows: ERROR_INVALID_HANDLE), and when it is a pipe nobody reads (EPIPE;
+// ERROR_NO_DATA).
+extern const files::SystemError no_standard_output_error;
+extern const files::SystemError closed_pipe_error;
 
 // POSIX only: runs `run` (a run of the tool's own code, returning its exit status) in a forked
 // child of the test, in `folder`, and captures it as run_tool does (but for the peak memory).

@@ -16,6 +16,8 @@ namespace mosfet::e2e {
 namespace fs = std::filesystem;
 
 const int failed_exit_status = 255;
+const files::SystemError no_standard_output_error = EBADF;
+const files::SystemError closed_pipe_error = EPIPE;
 
 namespace {
 

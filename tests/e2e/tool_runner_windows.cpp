@@ -17,6 +17,8 @@ namespace mosfet::e2e {
 namespace fs = std::filesystem;
 
 const int failed_exit_status = -1;
+const files::SystemError no_standard_output_error = ERROR_INVALID_HANDLE;
+const files::SystemError closed_pipe_error = ERROR_NO_DATA;
 
 namespace {
 
