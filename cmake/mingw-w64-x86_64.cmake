@@ -1,7 +1,8 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix):
 #   cmake --preset windows    (or: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake ...)
 # The C and C++ runtimes (libgcc, libstdc++, winpthread) are linked statically, so that
-# mosfet-vi.exe needs no DLL beside it. The built programs run under Wine: see cmake/wine.cmake.
+# mosfet-vi.exe needs no DLL beside it. The built programs run under Wine through cmake/wine-run,
+# which CMakeLists.txt makes the cross-compiling emulator.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
