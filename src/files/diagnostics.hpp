@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +13,8 @@
 //   "? <STATEMENT>(UNIT=<channel>,..." LF      (channel "*" for standard output)
 //
 // for example "? Run-Time Error:", "? Attempt to read past end of file", "? READ(UNIT=11,...".
-// Failures travel as a thrown RunFailure up to the run driver, which hands it to fail_run.
+// A failed file operation travels as a thrown RunFailure up to the run, which hands it to
+// fail_run; a reader that reports instead of ending the run keeps it as a value.
 
 namespace mosfet::files {
 
@@ -79,17 +79,5 @@ RunFailure system_failure(Statement statement, std::optional<std::int32_t> chann
                                 std::string_view message);
 [[noreturn]] void raise_system_failure(Statement statement, std::optional<std::int32_t> channel,
                                        std::uint32_t system_error);
-
-// Calls `build` and returns what it returns; running out of memory in it ends the run with
-// "Buffer allocation failed" on the statement and channel given.
-template <class Build>
-auto allocating(Statement statement, std::optional<std::int32_t> channel, Build&& build)
-    -> decltype(build()) {
-    try {
-        return build();
-    } catch (const std::bad_alloc&) {
-        raise_failure(statement, channel, buffer_allocation_message);
-    }
-}
 
 }  // namespace mosfet::files

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/diagnostics.hpp"
 #include "files/system.hpp"
 
 // The only door to the operating system: files addressed by channel numbers, the console line,
-// and the two ways a run ends. Every failure raises a RunFailure (see diagnostics.hpp) naming
-// the statement and the channel.
+// and the two ways a run ends. A run creates one Channels over the system calls it is given and
+// hands it down; nothing else keeps files open. Every failure raises a RunFailure (see
+// diagnostics.hpp) naming the statement and the channel.
 //
 // Each open channel writes through its own 8192-byte buffer. An existing file is opened at its
 // first byte and keeps its content until the first physical write, which cuts it at the end of
@@ -26,78 +31,142 @@ inline constexpr std::size_t output_buffer_size = 8192;
 // Windows as 0xFFFFFFFF.
 inline constexpr int failed_run_status = -1;
 
-// The name without the blanks around it.  "  a b  " -> "a b";  "   " -> "".
-std::string_view trim_blanks(std::string_view name);
+// What open_file does when no file has the name: create it, as a run does, or leave it absent,
+// for a report that must not change anything.
+enum class IfAbsent { create, leave_absent };
 
-// Sets up the process for a run and makes `system` the file layer's door to the operating
-// system from now on (before the first call, the platform's). Whatever would end the run without
-// a diagnostic (a signal on a full file-size limit or a closed pipe) is turned into an error
-// reported like any other.
-void begin_run(SystemCalls& system = platform_system());
+class Channels {
+  public:
+    // Sets the process up for a run on `system` (whatever would end the run without a
+    // diagnostic, such as a signal on a full file-size limit or a closed pipe, is turned into an
+    // error reported like any other).
+    explicit Channels(SystemCalls& system);
+    Channels(const Channels&) = delete;
+    Channels& operator=(const Channels&) = delete;
 
-// True when a file of that name is open on a channel or can be opened for reading. A folder,
-// or a file without read permission, counts as absent. Blanks around the name are ignored.
-//   " data.txt " with a readable data.txt present -> true
-//   "folder" naming a folder -> false;  "   " -> fails, INQUIRE "Bad file specification"
-bool file_exists(std::string_view name);
+    // True when a file of that name is open on a channel or can be opened for reading. A folder,
+    // or a file without read permission, counts as absent. Blanks around the name are ignored.
+    //   " data.txt " with a readable data.txt present -> true
+    //   "folder" naming a folder -> false;  "   " -> fails, INQUIRE "Bad file specification"
+    bool file_exists(std::string_view name);
 
-// Connects the channel to the named file for reading and writing, at its first byte; an absent
-// file is created. The name's surrounding blanks are removed. A file that is not a disk file
-// (a terminal, a pipe, a device) is written at the end of every line and never cut. A named
-// pipe is opened only in the direction the run uses it: for output it must have a reader
-// already (a pipe nobody reads fails the open), for input with no writer, reading it meets the
-// end of the file at once.
-//   (10, "table.csv") absent -> created empty;  (11, "read_only.txt") -> OPEN "Access Denied."
-//   (11, "a folder") -> OPEN "Access Denied.";  (12, "") -> OPEN "Bad file specification"
-void open_file(std::int32_t channel, std::string_view name,
-               Direction direction = Direction::output);
+    // Connects the channel to the named file for reading and writing, at its first byte; an
+    // absent file is created, or with IfAbsent::leave_absent left absent (then the result is
+    // false and the channel stays closed). The name's surrounding blanks are removed. A file
+    // that is not a disk file (a terminal, a pipe, a device) is written at the end of every line
+    // and never cut. A named pipe is opened only in the direction the run uses it: for output it
+    // must have a reader already (a pipe nobody reads fails the open), for input with no writer,
+    // reading it meets the end of the file at once.
+    //   (10, "table.csv") absent -> created empty;  (11, "read_only.txt") -> OPEN "Access Denied."
+    //   (11, "a folder") -> OPEN "Access Denied.";  (12, "") -> OPEN "Bad file specification"
+    bool open_file(std::int32_t channel, std::string_view name,
+                   Direction direction = Direction::output, IfAbsent if_absent = IfAbsent::create);
 
-// What a run's open_file(channel, name) would meet on a name that file_exists calls absent,
-// found without creating or changing anything: the OPEN failure it would end with (something has
-// the name but cannot be opened for reading and writing, such as a folder), or nothing when no
-// file has the name (a run creates it).
-//   (11, "a folder") -> OPEN "Access Denied.";  (11, "absent.txt") -> nothing
-std::optional<RunFailure> open_refusal(std::int32_t channel, std::string_view name);
+    // Appends text to the current line of the channel (no terminator). Any length; a full buffer
+    // is written out as it fills, a failed write raises WRITE.
+    void write_text(std::int32_t channel, std::string_view text);
 
-// Appends text to the current line of the channel (no terminator). Any length; a full buffer is
-// written out as it fills, a failed write raises WRITE.
-void write_text(std::int32_t channel, std::string_view text);
+    // In-place writing, for a writer that builds its text straight in the channel's buffer:
+    // output_space is the free end of the buffer (possibly empty); commit_output(channel, count)
+    // then counts the first `count` bytes written there as text appended as by write_text (a
+    // buffer that becomes full is written out, a failed write raises WRITE).
+    //   output_space(10) -> 8192 bytes at first;  after commit_output(10, 5) -> the next 8187
+    std::span<char> output_space(std::int32_t channel);
+    void commit_output(std::int32_t channel, std::size_t count);
 
-// In-place writing, for a writer that builds its text straight in the channel's buffer:
-// output_space is the free end of the buffer (possibly empty); commit_output(channel, count)
-// then counts the first `count` bytes written there as text appended as by write_text (a buffer
-// that becomes full is written out, a failed write raises WRITE). count <= output_space's size.
-//   output_space(10) -> 8192 bytes at first;  after commit_output(10, 5) -> the next 8187
-std::span<char> output_space(std::int32_t channel);
-void commit_output(std::int32_t channel, std::size_t count);
+    // Appends the text and CR LF.  "" -> CR LF alone;  "a,b" -> "a,b" CR LF.
+    void write_line(std::int32_t channel, std::string_view text);
 
-// Appends the text and CR LF.  "" -> CR LF alone;  "a,b" -> "a,b" CR LF.
-void write_line(std::int32_t channel, std::string_view text);
+    // Each line of build() (a callable returning lines), written with write_line. The lines are
+    // built for this write: running out of memory while building them fails it.
+    template <class Build>
+    void write_lines(std::int32_t channel, Build&& build) {
+        begin_statement(Statement::write, channel);
+        for (const std::string& line : build()) {
+            write_line(channel, line);
+        }
+    }
 
-// Reads up to `capacity` bytes of the channel's file; 0 at its end. A failed read raises READ.
-std::size_t read_bytes(std::int32_t channel, char* buffer, std::size_t capacity);
+    // Reads up to `capacity` bytes of the channel's file; 0 at its end. A failed read raises
+    // READ.
+    std::size_t read_bytes(std::int32_t channel, char* buffer, std::size_t capacity);
 
-// Writes out what the buffer holds and releases the file; the channel is free afterwards even
-// when this fails (CLOSE). A channel not open: nothing happens.
-void close_file(std::int32_t channel);
+    // Writes out what the buffer holds and releases the file; the channel is free afterwards
+    // even when this fails (CLOSE). A channel not open: nothing happens.
+    void close_file(std::int32_t channel);
 
-// One blank, the text and CR LF on standard output, written at once; a failure raises WRITE on
-// channel "*".  "Normal exit." -> the 15 bytes " Normal exit." CR LF.
-void write_console_line(std::string_view text);
+    // One blank, the text and CR LF on standard output, written at once; a failure raises WRITE
+    // on channel "*".  "Normal exit." -> the 15 bytes " Normal exit." CR LF.
+    void write_console_line(std::string_view text);
 
-// Each line followed by CR LF on standard output, all in one go; a failure raises WRITE on
-// channel "*" as for the console line.  {"a", ""} -> "a" CR LF CR LF.
-void write_console_lines(std::span<const std::string> lines);
+    // Each line of build() followed by CR LF on standard output, all in one go; a failure
+    // raises WRITE on channel "*" as for the console line.  {"a", ""} -> "a" CR LF CR LF.
+    template <class Build>
+    void write_console_lines(Build&& build) {
+        begin_statement(Statement::write, std::nullopt);
+        write_console_text(build());
+    }
 
-// Closes every open channel as close_file does and returns the exit status of a successful run,
-// 0. A failed close raises its failure; the channels not yet closed stay for fail_run.
-int end_run();
+    // The text and CR LF on standard error, at once. Nothing is left to report a failure to, so
+    // none is reported.
+    void write_error_line(std::string_view text);
 
-// Closes every open channel (writing out their buffers, ignoring any further failure), writes
-// the diagnostic on standard error and returns failed_run_status.
-int fail_run(const RunFailure& failure);
+    // Closes every open channel as close_file does and returns the exit status of a successful
+    // run, 0. A failed close raises its failure; the channels not yet closed stay for fail_run.
+    int end_run();
 
-// The number of channels open now (for checks that a run leaves nothing open).
-std::size_t open_channel_count();
+    // Closes every open channel (writing out their buffers, ignoring any further failure),
+    // writes the diagnostic on standard error and returns failed_run_status.
+    int fail_run(const RunFailure& failure);
+
+    // The statement the run is at, and so the one that running out of memory fails: each
+    // operation above begins its own; a step that prepares a statement (building its text,
+    // planning a table before its open) begins it first.
+    void begin_statement(Statement statement, std::optional<std::int32_t> channel);
+
+    // "Buffer allocation failed" on the statement in progress, for a run that ran out of memory.
+    RunFailure allocation_failure() const;
+
+    // The number of channels open now (for checks that a run leaves nothing open).
+    std::size_t open_channel_count() const { return table_.size(); }
+
+  private:
+    struct Channel {
+        std::int32_t number = 0;
+        std::string name;
+        Handle handle = -1;
+        std::array<char, output_buffer_size> buffer{};
+        std::size_t count = 0;  // bytes waiting in `buffer`, 0 <= count <= output_buffer_size
+        bool truncate_pending = false;  // a disk file not yet written: its old tail is there
+        bool console = false;           // not a disk file: written at every line end, never cut
+    };
+
+    Channel& open_channel(std::int32_t number, Statement statement);
+    std::string path_for(std::string_view name, Statement statement,
+                         std::optional<std::int32_t> channel);
+    SystemError write_out(Channel& channel);
+    void write_out_or_fail(Channel& channel);
+    void append(Channel& channel, std::string_view text);
+    void write_console_text(std::span<const std::string> lines);
+    void write_to_standard_output(std::string_view text);
+
+    SystemCalls& system_;
+    std::vector<Channel> table_;
+    Statement statement_ = Statement::inquire;
+    std::optional<std::int32_t> statement_channel_;
+};
+
+// Runs `steps` (which return the exit status) and ends the run: a RunFailure, or memory running
+// out on the statement in progress, goes to fail_run.
+template <class Steps>
+int run_to_end(Channels& channels, Steps&& steps) {
+    try {
+        return steps();
+    } catch (const RunFailure& failure) {
+        return channels.fail_run(failure);
+    } catch (const std::bad_alloc&) {
+        return channels.fail_run(channels.allocation_failure());
+    }
+}
 
 }  // namespace mosfet::files

@@ -1,11 +1,6 @@
 #include "files/line_reader.hpp"
 
-#include <new>
 #include <stdexcept>
-
-#include "files/diagnostics.hpp"
-#include "files/files.hpp"
-#include "numbers/input_fields.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -15,85 +10,70 @@ constexpr std::size_t tab_stop = 8;
 
 }  // namespace
 
-LineReader::LineReader(std::int32_t channel) : channel_(channel), from_memory_(false) {}
+LineReader::LineReader(Channels& channels, std::int32_t channel)
+    : channels_(channels), channel_(channel) {}
 
-LineReader::LineReader(std::int32_t channel, std::string_view bytes)
-    : channel_(channel), from_memory_(true), memory_(bytes) {}
-
-void LineReader::begin_read() {
-    read_line();
+numbers::LineField LineReader::read_general_field(int w, int d) {
+    numbers::LineField field = numbers::read_general_field(line_, column_, w, d);
+    column_ = field.taken.next;
+    return field;
 }
 
-void LineReader::next_line() {
-    read_line();
+numbers::LineField LineReader::read_integer_field(int w) {
+    numbers::LineField field = numbers::read_integer_field(line_, column_, w);
+    column_ = field.taken.next;
+    return field;
 }
 
-double LineReader::read_general_field(int w, int d) {
-    const numbers::RealField field =
-        numbers::parse_general_field(numbers::take_field(line_, column_, w), d);
-    if (field.error != numbers::FieldError::none) {
-        raise_failure(Statement::read, channel_, illegal_character_message);
-    }
-    return field.value;
+RunFailure LineReader::failure(std::string_view message) const {
+    return {Statement::read, channel_, Heading::run_time_error, std::string(message)};
 }
 
-std::int32_t LineReader::read_integer_field(int w) {
-    const numbers::IntegerField field =
-        numbers::parse_integer_field(numbers::take_field(line_, column_, w));
-    if (field.error == numbers::FieldError::integer_overflow) {
-        raise_failure(Statement::read, channel_, integer_overflow_message);
-    }
-    if (field.error != numbers::FieldError::none) {
-        raise_failure(Statement::read, channel_, illegal_character_message);
-    }
-    return field.value;
+RunFailure LineReader::field_failure(numbers::FieldError error) const {
+    return failure(error == numbers::FieldError::integer_overflow ? integer_overflow_message
+                                                                  : illegal_character_message);
 }
 
-void LineReader::read_line() {
+std::optional<RunFailure> LineReader::read_line() {
     line_.clear();
     column_ = 0;
     std::size_t taken = 0;  // bytes of the file taken for this line, CRs and tabs included
     try {
         for (;;) {
             if (pending_.empty() && !refill()) {
-                raise_failure(Statement::read, channel_, read_past_end_message);
+                return failure(read_past_end_message);
             }
             const std::size_t lf = pending_.find('\n');
             const std::string_view piece = pending_.substr(0, lf);
             taken += piece.size();
             if (taken > max_line_length) {
-                raise_failure(Statement::read, channel_, buffer_allocation_message);
+                return failure(buffer_allocation_message);
             }
             append_cleaned(piece);
             if (line_.size() > max_line_length) {
-                raise_failure(Statement::read, channel_, buffer_allocation_message);
+                return failure(buffer_allocation_message);
             }
             if (lf != std::string_view::npos) {
                 pending_.remove_prefix(lf + 1);
-                return;
+                return std::nullopt;
             }
             pending_ = {};
         }
-    } catch (const std::bad_alloc&) {
-        raise_failure(Statement::read, channel_, buffer_allocation_message);
+    } catch (const RunFailure& read_failure) {
+        return read_failure;
     } catch (const std::length_error&) {
-        raise_failure(Statement::read, channel_, buffer_allocation_message);
+        return failure(buffer_allocation_message);
     }
 }
 
 // Takes the next chunk of the file and makes it pending; false at the end of the file. The file
-// is read a chunk at a time, never byte by byte; bytes in memory go through the same chunks.
+// is read a chunk at a time, never byte by byte.
 bool LineReader::refill() {
+    channels_.begin_statement(Statement::read, channel_);
     if (chunk_.empty()) {
         chunk_.resize(chunk_size);
     }
-    std::size_t count = 0;
-    if (from_memory_) {
-        count = memory_.copy(chunk_.data(), chunk_.size());
-        memory_.remove_prefix(count);
-    } else {
-        count = read_bytes(channel_, chunk_.data(), chunk_.size());
-    }
+    const std::size_t count = channels_.read_bytes(channel_, chunk_.data(), chunk_.size());
     pending_ = std::string_view(chunk_.data(), count);
     return count > 0;
 }

@@ -2,8 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "files/diagnostics.hpp"
+#include "files/files.hpp"
+#include "numbers/input_fields.hpp"
 
 // Reads a text file one line at a time and takes number fields from fixed columns.
 //
@@ -18,7 +23,9 @@
 //   "a\tb\n"      -> line "a" + 7 blanks + "b"
 //   "abc"         -> begin_read fails: the line has no LF
 //
-// Every failure raises a RunFailure with statement READ and the reader's channel.
+// Failures are values: a line that cannot be read gives the run's failure (READ on the reader's
+// channel), and a field gives what its scan found, which field_failure turns into the run's
+// failure when the caller decides that it is one.
 
 namespace mosfet::files {
 
@@ -28,29 +35,32 @@ inline constexpr std::size_t max_line_length = std::size_t{1} << 24;
 
 class LineReader {
   public:
-    // Reads the file open on `channel` through the file layer.
-    explicit LineReader(std::int32_t channel);
-    // Reads `bytes` as if they were the file's content; failures still name `channel`. The
-    // bytes must outlive the reader.
-    LineReader(std::int32_t channel, std::string_view bytes);
+    // Reads the file open on `channel`.
+    LineReader(Channels& channels, std::int32_t channel);
 
-    void begin_read();
-    void next_line();
+    // The first line, then each next one; nothing, or the failure that stopped the reading.
+    std::optional<RunFailure> begin_read() { return read_line(); }
+    std::optional<RunFailure> next_line() { return read_line(); }
+
     // The next field of the current line, as the number input fields read it (see
     // input_fields.hpp); the column moves past the field and an ending comma.
-    double read_general_field(int w, int d);
-    std::int32_t read_integer_field(int w);
+    numbers::LineField read_general_field(int w, int d);
+    numbers::LineField read_integer_field(int w);
+
+    // The run's failure for a field whose scan found an error: "Illegal character in numeric
+    // input" or "Integer overflow in numeric input", READ on the reader's channel.
+    RunFailure field_failure(numbers::FieldError error) const;
 
     std::string_view current_line() const { return line_; }
 
   private:
-    void read_line();
+    std::optional<RunFailure> read_line();
     bool refill();
     void append_cleaned(std::string_view bytes);
+    RunFailure failure(std::string_view message) const;
 
+    Channels& channels_;
     std::int32_t channel_;
-    bool from_memory_;
-    std::string_view memory_;   // the in-memory file's bytes not yet taken
     std::string chunk_;         // the last chunk taken from the file
     std::string_view pending_;  // the part of chunk_ not yet put into a line
     std::string line_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -77,8 +78,8 @@ class SystemCalls {
     virtual Transfer write_standard_error(std::string_view text) = 0;
 };
 
-// The implementation of the platform the tool is built for; lives as long as the process.
-SystemCalls& platform_system();
+// A new implementation of the platform the tool is built for.
+std::unique_ptr<SystemCalls> platform_system();
 
 // True when the error says that nothing has the name the call was given (no such file, no such
 // folder on the way to it).

@@ -168,9 +168,8 @@ class PosixSystem final : public SystemCalls {
 
 }  // namespace
 
-SystemCalls& platform_system() {
-    static PosixSystem system;
-    return system;
+std::unique_ptr<SystemCalls> platform_system() {
+    return std::make_unique<PosixSystem>();
 }
 
 bool names_nothing(SystemError error) {

@@ -234,9 +234,8 @@ std::string system_message(SystemError error, DWORD language) {
 
 }  // namespace
 
-SystemCalls& platform_system() {
-    static WindowsSystem system;
-    return system;
+std::unique_ptr<SystemCalls> platform_system() {
+    return std::make_unique<WindowsSystem>();
 }
 
 bool names_nothing(SystemError error) {

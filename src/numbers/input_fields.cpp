@@ -4,26 +4,12 @@
 #include <bit>
 #include <limits>
 
+#include "numbers/characters.hpp"
 #include "numbers/decimal_digits.hpp"
 
 namespace mosfet::numbers {
 namespace {
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool is_sign(char c) {
-    return c == '+' || c == '-';
-}
-bool is_exponent_letter(char c) {
-    return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
-}
-bool is_special_letter(char c) {
-    return c == 'I' || c == 'i' || c == 'N' || c == 'n';
-}
-bool is_real_character(char c) {
-    return is_digit(c) || c == '.' || is_sign(c) || is_exponent_letter(c);
-}
 unsigned digit_value(char c) {
     return static_cast<unsigned>(c - '0');
 }
@@ -57,11 +43,17 @@ std::size_t digit_run(std::string_view text, std::size_t from) {
 }
 
 // The exponent at the start of `rest`: an exponent letter with an optional sign and digits, or a
-// sign with digits. No digits, or anything else, is exponent 0. "E-12" -> -12, "+3" -> 3,
-// "E" -> 0, ".5" -> 0. Too many digits saturate at the cap.
-std::int64_t read_exponent(std::string_view rest) {
+// sign with digits; `length` is how many characters it takes. No digits is exponent 0, and
+// anything else takes nothing. "E-12" -> -12 (4), "+3" -> 3 (2), "E" -> 0 (1), ".5" -> 0 (0).
+// Too many digits saturate at the cap.
+struct Exponent {
+    std::int64_t value = 0;
+    std::size_t length = 0;
+};
+
+Exponent read_exponent(std::string_view rest) {
     if (rest.empty() || !(is_exponent_letter(rest[0]) || is_sign(rest[0]))) {
-        return 0;
+        return {};
     }
     std::size_t i = is_exponent_letter(rest[0]) ? 1 : 0;
     bool negative = false;
@@ -73,16 +65,20 @@ std::int64_t read_exponent(std::string_view rest) {
     for (; i < rest.size() && is_digit(rest[i]); ++i) {
         magnitude = std::min(magnitude * 10 + digit_value(rest[i]), exponent_cap);
     }
-    return negative ? -magnitude : magnitude;
+    return {negative ? -magnitude : magnitude, i};
 }
 
 // `body` is the checked field after its sign. Without a ".", the mantissa (everything before the
 // first exponent letter or sign, all digits) is read as an integer times 10^-d, the same as if a
 // point were put before its last d digits, after d - m zeros when it has only m < d digits.
-DecimalText split_decimal(std::string_view body, int d) {
+// `scan` gets where the mantissa ends and where the number ends, counted in `body`.
+DecimalText split_decimal(std::string_view body, int d, FieldScan& scan) {
     DecimalText parts;
-    if (body.find('.') == std::string_view::npos) {
-        const std::size_t mantissa_end = std::min(body.find_first_of("EeDdQq+-"), body.size());
+    std::size_t mantissa_end = 0;
+    // A point anywhere in the field, even one after the number, means no implied decimals.
+    scan.has_point = body.find('.') != std::string_view::npos;
+    if (!scan.has_point) {
+        mantissa_end = std::min(body.find_first_of("EeDdQq+-"), body.size());
         const std::string_view mantissa = body.substr(0, mantissa_end);
         const auto decimals = static_cast<std::size_t>(std::max(d, 0));
         if (mantissa.size() >= decimals) {
@@ -92,18 +88,22 @@ DecimalText split_decimal(std::string_view body, int d) {
             parts.fraction_zeros = decimals - mantissa.size();
             parts.fraction_digits = mantissa;
         }
-        parts.exponent = read_exponent(body.substr(mantissa_end));
-        return parts;
+    } else {
+        mantissa_end = digit_run(body, 0);
+        parts.integer_digits = body.substr(0, mantissa_end);
+        if (mantissa_end < body.size() && body[mantissa_end] == '.') {
+            const std::size_t fraction_end = digit_run(body, mantissa_end + 1);
+            parts.fraction_digits = body.substr(mantissa_end + 1, fraction_end - mantissa_end - 1);
+            mantissa_end = fraction_end;
+        }
     }
-    const std::size_t integer_end = digit_run(body, 0);
-    parts.integer_digits = body.substr(0, integer_end);
-    std::size_t next = integer_end;
-    if (next < body.size() && body[next] == '.') {
-        const std::size_t fraction_end = digit_run(body, next + 1);
-        parts.fraction_digits = body.substr(next + 1, fraction_end - next - 1);
-        next = fraction_end;
+    const Exponent exponent = read_exponent(body.substr(mantissa_end));
+    parts.exponent = exponent.value;
+    if (exponent.length > 0 && is_exponent_letter(body[mantissa_end])) {
+        scan.exponent_letter = body[mantissa_end];
     }
-    parts.exponent = read_exponent(body.substr(next));
+    scan.mantissa_end = mantissa_end;
+    scan.stop = mantissa_end + exponent.length;
     return parts;
 }
 
@@ -209,36 +209,55 @@ double special_value(char letter, bool negative) {
 
 }  // namespace
 
-std::string take_field(std::string_view line, std::size_t& column, int w) {
-    const std::size_t rest = column < line.size() ? line.size() - column : 0;
-    const std::size_t width = std::min(static_cast<std::size_t>(std::max(w, 0)), rest);
-    std::string_view field = line.substr(std::min(column, line.size()), width);
+TakenField take_field(std::string_view line, std::size_t column, int w) {
+    TakenField taken;
+    taken.begin = std::min(column, line.size());
+    const std::size_t width =
+        std::min(static_cast<std::size_t>(std::max(w, 0)), line.size() - taken.begin);
+    std::string_view field = line.substr(taken.begin, width);
     const std::size_t comma = field.find(',');
-    column += comma == std::string_view::npos ? field.size() : comma + 1;
+    taken.ended_by_comma = comma != std::string_view::npos;
     field = field.substr(0, comma);
-
-    std::string text;
-    text.reserve(field.size());
+    taken.end = taken.begin + field.size();
+    taken.next = taken.end + (taken.ended_by_comma ? 1 : 0);
+    // Past the end of the line the field is empty and the column stays where it was.
+    if (column > line.size()) {
+        taken.begin = taken.end = taken.next = column;
+    }
+    taken.text.reserve(field.size());
     for (const char c : field) {
         if (c != ' ') {
-            text.push_back(c);
+            taken.text.push_back(c);
         }
     }
-    return text;
+    return taken;
+}
+
+char stopped_by(std::string_view text, const FieldScan& scan) {
+    return scan.stop < text.size() ? text[scan.stop] : '\0';
 }
 
 RealField parse_general_field(std::string_view text, int d) {
-    const bool has_sign = !text.empty() && is_sign(text[0]);
-    const bool negative = has_sign && text[0] == '-';
-    const std::string_view body = text.substr(has_sign ? 1 : 0);
+    RealField field;
+    const std::size_t sign_length = !text.empty() && is_sign(text[0]) ? 1 : 0;
+    const bool negative = sign_length == 1 && text[0] == '-';
+    const std::string_view body = text.substr(sign_length);
     if (!body.empty() && is_special_letter(body[0])) {
-        return {special_value(body[0], negative), FieldError::none};
+        // The first letter decides; whatever follows it is not looked at.
+        field.value = special_value(body[0], negative);
+        field.stop = field.mantissa_end = text.size();
+        return field;
     }
-    if (!std::all_of(body.begin(), body.end(), is_real_character)) {
-        return {0.0, FieldError::illegal_character};
+    const auto illegal = std::find_if_not(body.begin(), body.end(), is_number_character);
+    if (illegal != body.end()) {
+        field.error = FieldError::illegal_character;
+        field.stop = sign_length + static_cast<std::size_t>(illegal - body.begin());
+        return field;
     }
 
-    const DecimalText parts = split_decimal(body, d);
+    const DecimalText parts = split_decimal(body, d, field);
+    field.stop += sign_length;
+    field.mantissa_end += sign_length;
     const Accumulated digits = accumulate(parts);
     double value = 0.0;
     if (digits.mantissa != 0) {
@@ -249,15 +268,21 @@ RealField parse_general_field(std::string_view text, int d) {
             std::numeric_limits<std::int32_t>::max()));
         value = scale_by_power_of_ten(truncated_to_double(digits.mantissa), e);
     }
-    return {negative ? -value : value, FieldError::none};
+    field.value = negative ? -value : value;
+    return field;
 }
 
 IntegerField parse_integer_field(std::string_view text) {
-    const bool has_sign = !text.empty() && is_sign(text[0]);
-    const bool negative = has_sign && text[0] == '-';
-    const std::string_view digits = text.substr(has_sign ? 1 : 0);
-    if (!std::all_of(digits.begin(), digits.end(), is_digit)) {
-        return {0, FieldError::illegal_character};
+    IntegerField field;
+    const std::size_t sign_length = !text.empty() && is_sign(text[0]) ? 1 : 0;
+    const bool negative = sign_length == 1 && text[0] == '-';
+    const std::string_view digits = text.substr(sign_length);
+    const auto illegal = std::find_if_not(digits.begin(), digits.end(), is_digit);
+    field.stop = sign_length + static_cast<std::size_t>(illegal - digits.begin());
+    field.mantissa_end = field.stop;
+    if (illegal != digits.end()) {
+        field.error = FieldError::illegal_character;
+        return field;
     }
     // |value| <= limit <= 2^31 at every step, so the 64-bit accumulation never overflows.
     const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
@@ -265,10 +290,28 @@ IntegerField parse_integer_field(std::string_view text) {
     for (const char c : digits) {
         magnitude = magnitude * 10 + digit_value(c);
         if (magnitude > limit) {
-            return {0, FieldError::integer_overflow};
+            field.error = FieldError::integer_overflow;
+            return field;
         }
     }
-    return {static_cast<std::int32_t>(negative ? -magnitude : magnitude), FieldError::none};
+    field.value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return field;
+}
+
+LineField read_general_field(std::string_view line, std::size_t column, int w, int d) {
+    LineField read{take_field(line, column, w), {}, 0.0, 0};
+    const RealField field = parse_general_field(read.taken.text, d);
+    read.scan = field;
+    read.real = field.value;
+    return read;
+}
+
+LineField read_integer_field(std::string_view line, std::size_t column, int w) {
+    LineField read{take_field(line, column, w), {}, 0.0, 0};
+    const IntegerField field = parse_integer_field(read.taken.text);
+    read.scan = field;
+    read.integer = field.value;
+    return read;
 }
 
 }  // namespace mosfet::numbers

@@ -6,8 +6,9 @@
 #include <string_view>
 
 // Number input fields: the text of one fixed-width field of a line, read as a real value with
-// d implied decimals or as a signed 32-bit integer. Pure functions; the line reader turns their
-// errors into run failures.
+// d implied decimals or as a signed 32-bit integer. Pure functions. Errors are values, kept
+// with what the scan found (where it stopped, a point, the exponent letter) up to the caller
+// that decides: a run ends on them, a report words them.
 //
 // Taking a field: the next min(w, rest of line) characters; a comma ends the field early and
 // is taken with it; then every blank is removed.
@@ -15,6 +16,7 @@
 // Real field spellings (d = 15):
 //   "2.00000000000000" -> 2.0          "2" -> 2e-15          "2." -> 2.0
 //   "2.5E-3" "2.5e-3" "2.5D-3" "2.5Q-3" "2.5-3" -> 0.0025    "1.5E" -> 1.5
+//   "8E-4" "8D-4" "8Q-4" -> 8e-19 (15 implied decimals, then the exponent)
 //   ""  -> 0.0        "-" -> -0.0      ".5" "+.5" -> 0.5
 //   "1E2" -> 1e-13 (the implied point comes before the exponent)
 //   "1.2.3" -> 1.2    "1.0E2E3" -> 100 (parsing stops at the first misfit)
@@ -31,21 +33,53 @@ namespace mosfet::numbers {
 
 enum class FieldError { none, illegal_character, integer_overflow };
 
-// Takes the field starting at `column` of `line` and moves `column` past it (and past an ending
-// comma). Returns the field text with every blank removed.
-std::string take_field(std::string_view line, std::size_t& column, int w);
+// One field of a line, as taken from it.
+struct TakenField {
+    std::string text;             // the field's characters without blanks, up to its comma
+    std::size_t begin = 0;        // the column (from 0) of its first character
+    std::size_t end = 0;          // the column after its last character, before its comma
+    bool ended_by_comma = false;  // the comma stands at column `end`
+    std::size_t next = 0;         // where the next field starts: `end`, or past the comma
+};
 
-struct RealField {
+// Takes the field starting at `column` of `line`.
+//   ("2.5 ,x", 0, 25) -> text "2.5", columns 0 to 4, ended by the comma, next 5
+TakenField take_field(std::string_view line, std::size_t column, int w);
+
+// What the scan of a taken field's text found, whether it read a value or not.
+struct FieldScan {
+    FieldError error = FieldError::none;
+    std::size_t stop = 0;          // where the scan stopped in the text: the first character it
+                                   // did not take (an illegal one, or one after the number);
+                                   // the text's length when it took every character
+    std::size_t mantissa_end = 0;  // where the digits before the exponent end (real fields)
+    bool has_point = false;        // a decimal point anywhere in the field: no implied decimals
+    char exponent_letter = '\0';   // the letter as typed; '\0' without one
+};
+
+struct RealField : FieldScan {
     double value = 0.0;
-    FieldError error = FieldError::none;
 };
-struct IntegerField {
+struct IntegerField : FieldScan {
     std::int32_t value = 0;
-    FieldError error = FieldError::none;
 };
+
+// The character that stopped the scan, '\0' when it took every character.
+//   ("6.0", integer) -> '.';  ("1.2.3", real) -> '.' (the second);  ("2.5", real) -> '\0'
+char stopped_by(std::string_view text, const FieldScan& scan);
 
 // `text` is a field already taken (no blanks, no comma). For the real field, d < 0 counts as 0.
 RealField parse_general_field(std::string_view text, int d);
 IntegerField parse_integer_field(std::string_view text);
+
+// A field taken from a line and read: where it stands, what its scan found, its value.
+struct LineField {
+    TakenField taken;
+    FieldScan scan;
+    double real = 0.0;         // the value of a real field
+    std::int32_t integer = 0;  // the value of an integer field
+};
+LineField read_general_field(std::string_view line, std::size_t column, int w, int d);
+LineField read_integer_field(std::string_view line, std::size_t column, int w);
 
 }  // namespace mosfet::numbers

@@ -6,10 +6,9 @@
 #include <span>
 #include <string>
 
-#include "files/files.hpp"
+#include "numbers/characters.hpp"
 #include "numbers/compact_field.hpp"
 #include "numbers/output_fields.hpp"
-#include "table/sweep_guard.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -59,7 +58,10 @@ class CountingSink {
 // same writes as if whole lines were handed over.
 class ChannelSink {
   public:
-    explicit ChannelSink(std::int32_t channel) : channel_(channel) { take_space(); }
+    ChannelSink(files::Channels& channels, std::int32_t channel)
+        : channels_(channels), channel_(channel) {
+        take_space();
+    }
 
     template <class Put>
     void piece(Put put) {
@@ -70,26 +72,27 @@ class ChannelSink {
         std::array<char, piece_room> scratch{};
         const char* stop = put(scratch.data());
         commit();
-        files::write_text(channel_, std::string_view(scratch.data(), stop));
+        channels_.write_text(channel_, std::string_view(scratch.data(), stop));
         take_space();
     }
 
     void end_line() {
         commit();
-        files::write_line(channel_, {});
+        channels_.write_line(channel_, {});
         take_space();
     }
 
   private:
-    void commit() { files::commit_output(channel_, static_cast<std::size_t>(next_ - begin_)); }
+    void commit() { channels_.commit_output(channel_, static_cast<std::size_t>(next_ - begin_)); }
 
     void take_space() {
-        const std::span<char> space = files::output_space(channel_);
+        const std::span<char> space = channels_.output_space(channel_);
         begin_ = space.data();
         next_ = begin_;
         end_ = begin_ + space.size();
     }
 
+    files::Channels& channels_;
     std::int32_t channel_;
     char* begin_ = nullptr;  // the free part of the buffer when it was last taken
     char* next_ = nullptr;   // the end of what this sink has written there
@@ -175,29 +178,19 @@ void append_row_line(std::string& line, const SweepPlan& plan, const TableRow& r
     append_row(sink, plan, row);
 }
 
-void write_curve_table(const model::ModelParameters& model, std::int32_t channel,
-                       std::string_view base_name, double VGDelta, std::int32_t NVGate,
-                       double VDDelta, double VDmax) {
-    const SweepPlan plan = plan_sweep(model, VGDelta, NVGate);
-    // Refused before the file is opened, so that an earlier table stays as it was.
-    const auto refusal = files::allocating(files::Statement::open, channel,
-                                           [&] { return sweep_refusal(plan, VDDelta, VDmax); });
-    if (refusal) {
-        files::raise_failure(files::Statement::open, channel, *refusal);
-    }
-
-    const std::string file_name = files::allocating(files::Statement::open, channel, [base_name] {
-        return std::string(files::trim_blanks(base_name)) + ".csv";
-    });
-    files::open_file(channel, file_name);
-    ChannelSink sink(channel);
-    append_header(sink, plan);
+void write_curve_table(files::Channels& channels, const TablePlan& plan, std::int32_t channel,
+                       std::string_view base_name) {
+    channels.begin_statement(files::Statement::open, channel);
+    const std::string file_name = std::string(numbers::trim_blanks(base_name)) + ".csv";
+    channels.open_file(channel, file_name);
+    ChannelSink sink(channels, channel);
+    append_header(sink, plan.sweep);
     sink.end_line();
-    run_sweep(plan, VDDelta, VDmax, [&](const TableRow& row) {
-        append_row(sink, plan, row);
+    run_sweep(plan.sweep, plan.VDDelta, plan.VDmax, [&](const TableRow& row) {
+        append_row(sink, plan.sweep, row);
         sink.end_line();
     });
-    files::close_file(channel);
+    channels.close_file(channel);
 }
 
 }  // namespace mosfet::table

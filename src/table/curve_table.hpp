@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "files/files.hpp"
 #include "model/device_model.hpp"
 #include "table/sweep.hpp"
+#include "table/table_plan.hpp"
 
 // The curve table file: a header line, then one blank-free comma-separated line per table row.
 //
@@ -19,11 +21,10 @@
 
 namespace mosfet::table {
 
-// Writes "<base name without leading and trailing blanks>.csv" on the given channel, after
-// refusing (as a failed OPEN on that channel) a sweep that would never end or never fit.
-void write_curve_table(const model::ModelParameters& model, std::int32_t channel,
-                       std::string_view base_name, double VGDelta, std::int32_t NVGate,
-                       double VDDelta, double VDmax);
+// Writes "<base name without leading and trailing blanks>.csv" on the given channel, for a plan
+// the guard accepted (see table_plan.hpp).
+void write_curve_table(files::Channels& channels, const TablePlan& plan, std::int32_t channel,
+                       std::string_view base_name);
 
 // What a run would write: the rows and the bytes of the whole file, header and line terminators
 // included. Every line is built as the file gets it and counted, not kept; the caller must have

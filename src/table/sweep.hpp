@@ -21,6 +21,14 @@
 
 namespace mosfet::table {
 
+// The four values of the run that shape the sweep.
+struct SweepParameters {
+    double VGDelta = 0.0;
+    std::int32_t NVGate = 0;
+    double VDDelta = 0.0;
+    double VDmax = 0.0;
+};
+
 struct SweepPlan {
     model::ModelParameters model;
     double VGDelta = 0.0;

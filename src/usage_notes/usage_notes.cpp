@@ -1,8 +1,6 @@
-#include "driver/usage_notes.hpp"
+#include "usage_notes/usage_notes.hpp"
 
-#include "files/files.hpp"
-
-namespace mosfet::driver {
+namespace mosfet::usage_notes {
 
 std::vector<std::string> usage_notes_lines(std::string_view parameter_file_name,
                                            std::string_view table_base_name) {
@@ -33,16 +31,10 @@ std::vector<std::string> usage_notes_lines(std::string_view parameter_file_name,
     };
 }
 
-void write_usage_notes(std::int32_t channel, std::string_view parameter_file_name,
-                       std::string_view table_base_name) {
-    // The lines are built whole before the first is written; no memory for them fails the
-    // first write.
-    const std::vector<std::string> lines = files::allocating(files::Statement::write, channel, [&] {
-        return usage_notes_lines(parameter_file_name, table_base_name);
-    });
-    for (const std::string& line : lines) {
-        files::write_line(channel, line);
-    }
+void write_usage_notes(files::Channels& channels, std::int32_t channel,
+                       std::string_view parameter_file_name, std::string_view table_base_name) {
+    channels.write_lines(channel,
+                         [&] { return usage_notes_lines(parameter_file_name, table_base_name); });
 }
 
-}  // namespace mosfet::driver
+}  // namespace mosfet::usage_notes

@@ -1,8 +1,10 @@
 #include <cstddef>
+#include <memory>
 #include <span>
 
-#include "driver/options.hpp"
-#include "driver/run.hpp"
+#include "files/system.hpp"
+#include "run/command_line.hpp"
+#include "run/run.hpp"
 
 // Everything comes from the parameter file; the command line only chooses between a run, the
 // check of the parameter file and the help and version texts.
@@ -12,5 +14,6 @@ int main(int argc, char* argv[]) {
     if (argc > 1) {
         arguments = std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1));
     }
-    return mosfet::driver::run_command(mosfet::driver::command_from_arguments(arguments));
+    const std::unique_ptr<mosfet::files::SystemCalls> system = mosfet::files::platform_system();
+    return mosfet::run::run_command(mosfet::run::parse_command_line(arguments), *system);
 }

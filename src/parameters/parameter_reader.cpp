@@ -1,0 +1,109 @@
+#include "parameters/parameter_reader.hpp"
+
+#include <string_view>
+
+namespace mosfet::parameters {
+namespace {
+
+ReadFailureKind line_failure_kind(const files::RunFailure& failure) {
+    if (failure.heading == files::Heading::system_error) {
+        return ReadFailureKind::read_error;
+    }
+    if (failure.message == files::read_past_end_message) {
+        return ReadFailureKind::end_of_file;
+    }
+    return ReadFailureKind::line_too_long;
+}
+
+// The column (from 1) of the line where the character at `index` of the field's blank-free
+// text stands.
+std::size_t column_in_line(std::string_view line, const numbers::TakenField& taken,
+                           std::size_t index) {
+    std::size_t column = taken.begin;
+    for (std::size_t seen = 0; column < taken.end; ++column) {
+        if (line[column] != ' ' && seen++ == index) {
+            break;
+        }
+    }
+    return column + 1;
+}
+
+numbers::LineField read_field(files::LineReader& reader, const ParameterDescription& parameter) {
+    return parameter.kind == FieldKind::integer
+               ? reader.read_integer_field(field_width)
+               : reader.read_general_field(field_width, real_digits);
+}
+
+void store(const ParameterDescription& parameter, const numbers::LineField& field,
+           RunParameters& values) {
+    if (parameter.kind == FieldKind::integer) {
+        values.*parameter.integer = field.integer;
+    } else {
+        values.*parameter.real = field.real;
+    }
+}
+
+}  // namespace
+
+ParameterReading read_parameter_lines(files::LineReader& reader) {
+    ParameterReading reading;
+    const auto line_failed = [&reading](int line, const files::RunFailure& failure) {
+        std::optional<std::size_t> parameter;
+        if (line >= 2 && line <= 8) {
+            parameter = static_cast<std::size_t>(line - 2);
+        }
+        reading.failure = ReadFailure{line_failure_kind(failure), line, parameter, 0, failure};
+        return reading;
+    };
+    // The header is passed over; each value sits at the start of its own line.
+    if (const auto failure = reader.begin_read()) {
+        return line_failed(1, *failure);
+    }
+    for (std::size_t i = 0; i < parameter_count; ++i) {
+        if (const auto failure = reader.next_line()) {
+            return line_failed(line_of(i), *failure);
+        }
+        const ParameterDescription& parameter = parameter_table[i];
+        ValueLine& value_line =
+            reading.lines.emplace_back(ValueLine{std::string(reader.current_line()), {}});
+        value_line.field = read_field(reader, parameter);
+        const numbers::FieldScan& scan = value_line.field.scan;
+        if (scan.error != numbers::FieldError::none) {
+            const bool overflow = scan.error == numbers::FieldError::integer_overflow;
+            reading.failure = ReadFailure{
+                overflow ? ReadFailureKind::integer_overflow : ReadFailureKind::illegal_character,
+                line_of(i), i, column_in_line(value_line.text, value_line.field.taken, scan.stop),
+                reader.field_failure(scan.error)};
+            return reading;
+        }
+        store(parameter, value_line.field, reading.values);
+    }
+    // The ninth line is not used, but it must be there, ended by its line feed.
+    if (const auto failure = reader.next_line()) {
+        return line_failed(9, *failure);
+    }
+    return reading;
+}
+
+ParameterReading read_parameter_file(files::Channels& channels) {
+    try {
+        channels.open_file(parameter_file_channel, parameter_file_name, files::Direction::input);
+    } catch (const files::RunFailure& failure) {
+        ParameterReading reading;
+        reading.failure = ReadFailure{ReadFailureKind::open, 0, std::nullopt, 0, failure};
+        return reading;
+    }
+    files::LineReader reader(channels, parameter_file_channel);
+    ParameterReading reading = read_parameter_lines(reader);
+    if (reading.failure) {
+        return reading;
+    }
+    try {
+        channels.close_file(parameter_file_channel);
+    } catch (const files::RunFailure& failure) {
+        reading.failure = ReadFailure{ReadFailureKind::close, 0, std::nullopt, 0, failure};
+    }
+    return reading;
+}
+
+}  // namespace mosfet::parameters

@@ -1,0 +1,17 @@
+#include "run/command_line.hpp"
+
+// Windows programs also take options that start with "/": "/?" asks how to use the program, and
+// any other "/x" is taken for a mistyped option, never for a file (a path dropped onto the
+// program starts with a drive letter or "\\").
+
+namespace mosfet::run {
+
+bool is_platform_help_word(std::string_view argument) {
+    return argument == "/?";
+}
+
+bool has_platform_option_shape(std::string_view argument) {
+    return argument.size() >= 2 && argument[0] == '/';
+}
+
+}  // namespace mosfet::run

@@ -1,0 +1,78 @@
+#include "table/table_forecast.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "numbers/compact_field.hpp"
+#include "numbers/output_fields.hpp"
+#include "table/curve_table.hpp"
+#include "table/sweep_guard.hpp"
+
+namespace mosfet::table {
+namespace {
+
+// About how many bytes a large table takes: its header, and its rows at the average length of
+// rows sampled over the drain voltages it covers, each with a sample of its currents.
+double estimated_table_bytes(const SweepPlan& plan, double rows, double VDmax) {
+    constexpr int sampled_rows = 32;
+    constexpr std::int64_t sampled_curves = 32;
+    const auto length = [](double x) {
+        std::array<char, numbers::compact_general_room> text{};
+        return static_cast<double>(numbers::compact_general_15_6(x, text.data()) - text.data());
+    };
+    double top = std::max(plan.Vsat, VDmax);
+    top = std::isfinite(top) && top > 0.0 ? top : 0.0;
+    const std::int64_t curve_step = std::max<std::int64_t>(1, plan.curve_count / sampled_curves);
+    double row_bytes = 0.0;
+    for (int k = 0; k < sampled_rows; ++k) {
+        const TableRow row = table_row(plan, top * k / (sampled_rows - 1));
+        double current_bytes = 0.0;
+        std::int64_t sampled = 0;
+        for (std::int64_t i = 0; i < plan.curve_count; i += curve_step) {
+            current_bytes += 1.0 + length(curve_current_mA(plan, row.VD, i));
+            ++sampled;
+        }
+        const double per_current = sampled > 0 ? current_bytes / static_cast<double>(sampled) : 0.0;
+        row_bytes += length(row.VD) + 1.0 + (row.is_bound_row ? length(row.Bound) : 0.0) +
+                     per_current * static_cast<double>(plan.curve_count) + 2.0;
+    }
+    // The header: "VD V,Bound", then "," and a four-column gate voltage and " V" per curve.
+    const double header_bytes = 10.0 + 7.0 * static_cast<double>(plan.curve_count) + 2.0;
+    return header_bytes + rows * row_bytes / sampled_rows;
+}
+
+bool overflows_header_cell(double VG) {
+    std::array<char, 4> cell{};
+    numbers::format_fixed(VG, 4, 1, cell.data());
+    return cell[0] == '*';
+}
+
+}  // namespace
+
+TableForecast forecast_table(const TablePlan& plan) {
+    const SweepPlan& sweep = plan.sweep;
+    const SweepSize size = sweep_size(sweep, plan.VDDelta, plan.VDmax).value();
+    const double numbers = size.rows * (static_cast<double>(sweep.curve_count) + 2.0);
+    TableForecast forecast;
+    forecast.curves = sweep.curve_count;
+    forecast.counted = numbers <= counted_table_numbers && size.steps <= counted_sweep_steps;
+    if (forecast.counted) {
+        const TableExtent extent = measure_curve_table(sweep, plan.VDDelta, plan.VDmax);
+        forecast.rows = extent.rows;
+        forecast.bytes = static_cast<double>(extent.bytes);
+    } else {
+        forecast.rows = static_cast<std::int64_t>(size.rows);
+        forecast.bytes = estimated_table_bytes(sweep, size.rows, plan.VDmax);
+    }
+    forecast.fits_in_spreadsheet = forecast.rows + 1 <= spreadsheet_rows;
+    forecast.runs_past_VDmax = sweep.Vsat > plan.VDmax;
+    // The gate voltages rise or fall with i: the first and the last are the widest.
+    forecast.gate_header_overflows =
+        sweep.curve_count > 0 &&
+        (overflows_header_cell(gate_voltage(sweep, 0)) ||
+         overflows_header_cell(gate_voltage(sweep, sweep.curve_count - 1)));
+    return forecast;
+}
+
+}  // namespace mosfet::table
