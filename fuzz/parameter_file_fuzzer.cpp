@@ -11,18 +11,20 @@
 #include <string_view>
 #include <variant>
 
-#include "driver/parameter_file.hpp"
 #include "files/diagnostics.hpp"
-#include "files/line_reader.hpp"
+#include "files/files.hpp"
+#include "files/memory_system.hpp"
 #include "finding.hpp"
+#include "parameters/check_report.hpp"
+#include "parameters/parameter_reader.hpp"
 
 namespace mosfet::fuzz {
 namespace {
 
-using Outcome = std::variant<driver::RunParameters, files::RunFailure>;
+using Outcome = std::variant<parameters::RunParameters, files::RunFailure>;
 
 Outcome read_all(std::string_view bytes) {
-    files::LineReader reader(driver::parameter_file_channel, bytes);
+    files::LineReader reader(parameters::parameter_file_channel, bytes);
     try {
         return driver::read_parameter_file(reader);
     } catch (const files::RunFailure& failure) {
@@ -37,7 +39,7 @@ bool is_reader_message(std::string_view message) {
 }
 
 // The bits of the seven values, NaN payloads and signs of zero included.
-std::string bits_of(const driver::RunParameters& p) {
+std::string bits_of(const parameters::RunParameters& p) {
     std::string text;
     for (const double x :
          {p.VTransition, p.V_DS_Early, p.K_conductance_parameter, p.VGDelta, p.VDDelta, p.VDmax}) {
@@ -47,7 +49,7 @@ std::string bits_of(const driver::RunParameters& p) {
 }
 
 std::string describe(const Outcome& outcome) {
-    if (const auto* p = std::get_if<driver::RunParameters>(&outcome)) {
+    if (const auto* p = std::get_if<parameters::RunParameters>(&outcome)) {
         return "values " + bits_of(*p);
     }
     return "failure " + files::diagnostic_text(std::get<files::RunFailure>(outcome));
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::Outcome outcome = fuzz::read_all(bytes);
     if (const auto* failure = std::get_if<files::RunFailure>(&outcome)) {
         fuzz::require(failure->statement == files::Statement::read &&
-                          failure->channel == driver::parameter_file_channel &&
+                          failure->channel == parameters::parameter_file_channel &&
                           failure->heading == files::Heading::run_time_error &&
                           fuzz::is_reader_message(failure->message),
                       "not a reader's failure: " + fuzz::describe(outcome));

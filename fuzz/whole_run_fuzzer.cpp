@@ -1,6 +1,6 @@
 // Fuzz target: a whole run of the tool, in this process, in a scratch folder holding an
 // arbitrary parameter file and a stale curve table. The outcome is foretold from the bytes
-// alone, through the pieces a run is made of but not through the file layer:
+// alone, through the pieces a run is made of (the reading over the bytes in memory, the plan):
 //   - a parameter file the reader refuses: the failed status (-1), that READ diagnostic, the table
 //     untouched;
 //   - a sweep the guard refuses: -1, the guard's OPEN diagnostic on channel 10, the table
@@ -21,20 +21,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "driver/parameter_file.hpp"
-#include "driver/run.hpp"
 #include "files/diagnostics.hpp"
 #include "files/files.hpp"
-#include "files/line_reader.hpp"
+#include "files/memory_system.hpp"
 #include "finding.hpp"
-#include "model/device_model.hpp"
+#include "parameters/check_report.hpp"
+#include "parameters/parameter_reader.hpp"
+#include "run/check.hpp"
+#include "run/run.hpp"
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
 #include "table/sweep_guard.hpp"
+#include "table/table_plan.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -73,19 +76,22 @@ Outcome refused(const files::RunFailure& failure) {
 
 // Nothing when the sweep is accepted but too big to fuzz.
 std::optional<Outcome> foretell(std::string_view bytes) {
-    files::LineReader reader(driver::parameter_file_channel, bytes);
-    driver::RunParameters p;
-    try {
-        p = driver::read_parameter_file(reader);
-    } catch (const files::RunFailure& failure) {
-        return refused(failure);
+    files::MemorySystem memory{std::string(bytes)};
+    files::Channels channels(memory);
+    const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
+    // The check words every reading, whatever it holds.
+    static_cast<void>(parameters::reading_report(reading));
+    if (reading.failure) {
+        return refused(reading.failure->diagnostic);
     }
-    const model::ModelParameters model{p.K_conductance_parameter, p.VTransition, p.V_DS_Early};
-    const table::SweepPlan plan = table::plan_sweep(model, p.VGDelta, p.NVGate);
-    if (const auto refusal = table::sweep_refusal(plan, p.VDDelta, p.VDmax)) {
-        return refused({files::Statement::open, curve_table_channel, files::Heading::run_time_error,
-                        *refusal});
+    const parameters::RunParameters& p = reading.values;
+    const table::PlannedTable planned = table::plan_table(
+        parameters::model_parameters(p), parameters::sweep_parameters(p), curve_table_channel);
+    if (planned.refusal) {
+        static_cast<void>(run::plan_words(planned));
+        return refused(*planned.refusal);
     }
+    const table::SweepPlan& plan = planned.plan.sweep;
     const std::optional<table::SweepSize> size = table::sweep_size(plan, p.VDDelta, p.VDmax);
     require(size.has_value(), "the guard accepted a sweep that never ends");
     const double numbers = size->rows * (static_cast<double>(plan.curve_count) + 2.0);
@@ -195,6 +201,14 @@ void set_up_scratch() {
     std::atexit(remove_scratch);
 }
 
+// The lowest descriptor the next open would take: a run that leaves a file open raises it.
+int lowest_free_descriptor() {
+    const int probe = ::dup(0);
+    require(probe >= 0, "cannot duplicate standard input");
+    ::close(probe);
+    return probe;
+}
+
 // The run with its standard output and error captured and the work folder as working folder.
 Outcome run_in_scratch() {
     for (const int capture : {scratch.out, scratch.err}) {
@@ -208,7 +222,8 @@ Outcome run_in_scratch() {
     Outcome outcome;
     bool threw = false;
     try {
-        outcome.status = driver::run();
+        const std::unique_ptr<files::SystemCalls> system = files::platform_system();
+        outcome.status = run::run(*system);
     } catch (...) {
         threw = true;
     }
@@ -252,8 +267,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_in_work(parameter_file, bytes);
     write_in_work(curve_table, stale_table());
 
+    const int free_before = lowest_free_descriptor();
     const Outcome actual = run_in_scratch();
-    require(files::open_channel_count() == 0, "the run left a channel open");
+    require(lowest_free_descriptor() == free_before, "the run left a file open");
     require(actual.status == expected->status && actual.out == expected->out &&
                 actual.err == expected->err && actual.table == expected->table,
             "expected " + describe(*expected) + "\nactual   " + describe(actual));

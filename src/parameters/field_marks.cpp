@@ -205,7 +205,7 @@ FieldReport field_report(const ValueLine& line, const ParameterDescription& para
 std::string read_failure_words(const ReadFailure& failure, const ValueLine* failed_line) {
     if (failed_line != nullptr && holds_nul(failed_line->text)) {
         return "line " + integer_text(failure.line) +
-               ": the file holds NUL bytes: it was saved as UTF-16; save it as UTF-8 or ANSI";
+               " holds NUL bytes: the file was saved as UTF-16; save it as UTF-8 or ANSI";
     }
     std::string words = "line " + integer_text(failure.line);
     bool is_integer = false;

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "driver/run.hpp"
+#include "files/system.hpp"
+#include "run/run.hpp"
 #include "tool_runner.hpp"
 
 namespace {
@@ -65,7 +67,7 @@ struct Setting {
     const char* name;
     std::string parameters;  // empty: no parameter file, a first run
     std::vector<std::string> steps;
-    driver::Command command = driver::Command::run;
+    run::Command command = run::Command::run;
 };
 
 // The run in a fresh copy of the setting, with its nth allocation failing (n from 0).
@@ -75,8 +77,9 @@ ToolRun run_failing_allocation(const Setting& setting, long n) {
         folder.write(parameter_file, setting.parameters);
     }
     return run_in_child(folder, [n, &setting] {
+        const std::unique_ptr<files::SystemCalls> system = files::platform_system();
         allocations_before_failure = n;
-        const int status = driver::run_command(setting.command);
+        const int status = run::run_command({setting.command, ""}, *system);
         // Fewer than n + 1 allocations: nothing failed, and no later n makes anything fail.
         return allocations_before_failure >= 0 ? every_allocation_tried : status;
     });
@@ -100,12 +103,12 @@ TEST(AllocationFailure, EveryAllocationOfARunFailsWithTheDiagnostic) {
         {"check of a file",
          "header\r\n2.0,\r\n100,\r\n0.0008,\r\n1.0,\r\n6,\r\n1.0,\r\n20.0,\r\n\r\n",
          {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "READ(UNIT=11", "CLOSE(UNIT=11", "WRITE(UNIT=*"},
-         driver::Command::check},
+         run::Command::check},
         {"check without a file",
          "",
          {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "WRITE(UNIT=*"},
-         driver::Command::check},
-        {"help", "", {"WRITE(UNIT=*"}, driver::Command::help},
+         run::Command::check},
+        {"help", "", {"WRITE(UNIT=*"}, run::Command::help},
     };
     for (const Setting& setting : settings) {
         long failed_runs = 0;
@@ -119,7 +122,7 @@ TEST(AllocationFailure, EveryAllocationOfARunFailsWithTheDiagnostic) {
             }
             ++failed_runs;
             EXPECT_EQ(run.exit_status, 255);
-            if (setting.command == driver::Command::run) {
+            if (setting.command == run::Command::run) {
                 EXPECT_EQ(run.out, "");
             }
             // The statement and channel in progress when memory ran out: the steps follow in

@@ -30,9 +30,9 @@
 #include <variant>
 #include <vector>
 
-#include "driver/run.hpp"
 #include "files/failing_system.hpp"
 #include "files/files.hpp"
+#include "run/run.hpp"
 #include "tool_runner.hpp"
 
 namespace mosfet::e2e {
@@ -82,10 +82,10 @@ const Reference& reference() {
 // The whole run (or what the command asks for) in a forked child of this test, in `folder`, with
 // the fault injected.
 ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::InjectedFault& fault,
-                                driver::Command command = driver::Command::run) {
+                                run::Command command = run::Command::run) {
     return run_in_child(folder, [&fault, command] {
         files::FailingSystem system(fault);
-        return driver::run_command(command, system);
+        return run::run_command({command, ""}, system);
     });
 }
 
@@ -392,7 +392,7 @@ TEST(FaultMatrix, TheCheckMeetsTheParameterFileFaultsOfALaterRunAsARunDoes) {
             check = run_tool(folder, options);
         } else {
             check = run_with_injected_fault(folder, std::get<files::InjectedFault>(cell.fault),
-                                            driver::Command::check);
+                                            run::Command::check);
         }
 
         EXPECT_EQ(check.terminating_signal, 0);

@@ -115,6 +115,33 @@ TEST(HelpAndVersion, LeaveTheFilesOfEarlierRunsAsTheyWere) {
     }
 }
 
+// A mistyped option must not run the tool: with a mistyped parameter file that would replace a
+// good table. One line names the argument, status 2, and no file is read or written.
+TEST(UnknownOption, IsAUsageErrorThatTouchesNoFile) {
+    std::vector<std::vector<std::string>> mistakes = {
+        {"--chek"}, {"-c"}, {"--CHECK"}, {"file.txt", "-x"}, {"--check", "--verbose"}};
+#if defined(_WIN32)
+    mistakes.push_back({"/check"});
+    mistakes.push_back({"-?"});
+#endif
+    for (const std::vector<std::string>& arguments : mistakes) {
+        const std::string& wrong = arguments.back();
+        SCOPED_TRACE(wrong);
+        ScratchFolder folder;
+        folder.write(
+            parameter_file,
+            parameter_file_of(fields({"2.0 V", "100.0", "0.0008", "1.0", "6", "1.0", "20.0"})));
+        folder.write(curve_table, earlier_table);
+        const auto before = contents(folder);
+        const ToolRun run = run_tool(folder, with_arguments(arguments));
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "mosfet-vi: unknown option \"" + wrong +
+                               "\"; mosfet-vi --help lists the options\r\n");
+        EXPECT_EQ(contents(folder), before);
+    }
+}
+
 TEST(Check, MarksEachMistakeInWordsAndChangesNothing) {
     struct Case {
         const char* name;

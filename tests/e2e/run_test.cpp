@@ -132,15 +132,13 @@ TEST(FirstRun, RewritesAnOldUsageNotesFileFromItsStart) {
     EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
 }
 
-TEST(Run, IgnoresCommandLineArguments) {
+// Words that are no option, such as the path of a file dropped onto the program, are ignored.
+TEST(Run, IgnoresArgumentsThatAreNoOption) {
     ScratchFolder plain;
     ScratchFolder with_arguments;
     table_of_successful_run(plain);
-    // "/?" is the help switch of the Windows build only.
-    std::vector<std::string> words = {"-x", "file.txt", "--helpme", "check", "-H", "--Version"};
-#if !defined(_WIN32)
-    words.push_back("/?");
-#endif
+    const std::vector<std::string> words = {"file.txt", "check", "-", "--",
+                                            "C:\\Users\\me\\MOSFET_input_data.txt"};
     const ToolRun run = run_tool(with_arguments, with_arguments_given(words));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, normal_exit);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,14 +72,14 @@ inline void expect_failure(const std::optional<RunFailure>& actual, const RunFai
 
 // Closes whatever a test left open, without any output. Every failed close still frees its
 // channel, so one attempt per channel is enough.
-inline void discard_open_channels() {
-    for (std::size_t attempts = open_channel_count(); attempts > 0; --attempts) {
+inline void discard_open_channels(Channels& channels) {
+    for (std::size_t attempts = channels.open_channel_count(); attempts > 0; --attempts) {
         try {
-            end_run();
+            channels.end_run();
         } catch (const RunFailure&) {
         }
     }
-    EXPECT_EQ(open_channel_count(), 0u) << "a failed close kept its channel";
+    EXPECT_EQ(channels.open_channel_count(), 0u) << "a failed close kept its channel";
 }
 
 enum class StandardStream { output, error };
@@ -118,15 +119,29 @@ class Files : public ::testing::Test {
         old_cwd_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
         handles_.emplace();
+        system_ = platform_system();
+        channels_.emplace(*system_);
     }
     void TearDown() override {
-        discard_open_channels();
+        discard_open_channels(*channels_);
+        channels_.reset();
         EXPECT_EQ(handles_->leaked(), "") << "a file handle was left open";
         std::filesystem::current_path(old_cwd_);
         scratch_.reset();
     }
 
+    // The channels of the test's run, over the platform's system calls.
+    Channels& channels() { return *channels_; }
+    // A new run over other system calls, in place of the test's.
+    Channels& use_system(SystemCalls& system) {
+        discard_open_channels(*channels_);
+        channels_.emplace(system);
+        return *channels_;
+    }
+
     std::optional<e2e::ScratchFolder> scratch_;
+    std::unique_ptr<SystemCalls> system_;
+    std::optional<Channels> channels_;
     std::filesystem::path folder_;
     std::filesystem::path old_cwd_;
     std::optional<OpenHandles> handles_;

@@ -107,17 +107,17 @@ TEST_F(Files, FileExistsFollowsLinksAndTellsCasesApart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(file_exists(c.name), c.exists);
+        EXPECT_EQ(channels().file_exists(c.name), c.exists);
     }
 }
 
 TEST_F(Files, FileExistsForANameHeldByAnOpenChannel) {
-    open_file(10, "held.csv");
+    channels().open_file(10, "held.csv");
     fs::remove("held.csv");
-    EXPECT_TRUE(file_exists("held.csv"));
-    EXPECT_TRUE(file_exists(" held.csv "));
-    close_file(10);
-    EXPECT_FALSE(file_exists("held.csv"));
+    EXPECT_TRUE(channels().file_exists("held.csv"));
+    EXPECT_TRUE(channels().file_exists(" held.csv "));
+    channels().close_file(10);
+    EXPECT_FALSE(channels().file_exists("held.csv"));
 }
 
 TEST_F(Files, FullDiskFailsTheWriteOrTheClose) {
@@ -129,36 +129,36 @@ TEST_F(Files, FullDiskFailsTheWriteOrTheClose) {
         bool still_open;
     };
     const Case cases[] = {
-        {"line end on a device", [] { write_line(10, "row"); },
+        {"line end on a device", [&] { channels().write_line(10, "row"); },
          system_failure(Statement::write, 10, full_disk_text), true},
-        {"full buffer", [] { write_text(10, patterned_text(output_buffer_size)); },
+        {"full buffer", [&] { channels().write_text(10, patterned_text(output_buffer_size)); },
          system_failure(Statement::write, 10, full_disk_text), true},
         {"rest at close",
-         [] {
-             write_text(10, "row");
-             close_file(10);
+         [&] {
+             channels().write_text(10, "row");
+             channels().close_file(10);
          },
          system_failure(Statement::close, 10, full_disk_text), false},
         {"rest at end of run",
-         [] {
-             write_text(10, "row");
-             end_run();
+         [&] {
+             channels().write_text(10, "row");
+             channels().end_run();
          },
          system_failure(Statement::close, 10, full_disk_text), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(file_exists("full.csv"));
-        open_file(10, "full.csv");
+        EXPECT_TRUE(channels().file_exists("full.csv"));
+        channels().open_file(10, "full.csv");
         expect_failure(failure_of(c.action), c.expected);
         // A failed write leaves the channel open with its text still waiting; a failed close
         // frees the channel all the same.
-        EXPECT_EQ(open_channel_count(), c.still_open ? 1u : 0u);
+        EXPECT_EQ(channels().open_channel_count(), c.still_open ? 1u : 0u);
         if (c.still_open) {
-            expect_failure(failure_of([] { close_file(10); }),
+            expect_failure(failure_of([&] { channels().close_file(10); }),
                            system_failure(Statement::close, 10, full_disk_text));
         }
-        EXPECT_EQ(open_channel_count(), 0u);
+        EXPECT_EQ(channels().open_channel_count(), 0u);
         EXPECT_EQ(handles_->leaked(), "");
     }
 }
@@ -175,24 +175,24 @@ TEST_F(Files, NonDiskFileIsWrittenAtEveryLineEndAndNeverCut) {
         }
         return got;
     };
-    EXPECT_TRUE(file_exists("pipe.csv"));
-    open_file(10, "pipe.csv");
-    write_line(10, "abc");
+    EXPECT_TRUE(channels().file_exists("pipe.csv"));
+    channels().open_file(10, "pipe.csv");
+    channels().write_line(10, "abc");
     EXPECT_EQ(drain(), "abc\r\n");
-    write_text(10, "partial");
+    channels().write_text(10, "partial");
     EXPECT_EQ(drain(), "");
-    write_line(10, "");
+    channels().write_line(10, "");
     EXPECT_EQ(drain(), "partial\r\n");
-    write_text(10, "rest");
-    close_file(10);
+    channels().write_text(10, "rest");
+    channels().close_file(10);
     EXPECT_EQ(drain(), "rest");
     ::close(reader);
 
     // A device cannot be cut either: cutting it would fail.
     fs::create_symlink("/dev/null", "null.csv");
-    open_file(10, "null.csv");
-    write_line(10, patterned_text(20000));
-    EXPECT_NO_THROW(close_file(10));
+    channels().open_file(10, "null.csv");
+    channels().write_line(10, patterned_text(20000));
+    EXPECT_NO_THROW(channels().close_file(10));
 }
 
 // A named pipe opened for input is opened for reading only, so the run never becomes its own
@@ -202,13 +202,14 @@ TEST_F(Files, NonDiskFileIsWrittenAtEveryLineEndAndNeverCut) {
 TEST_F(Files, NamedPipeForInputIsReadToTheEndOfWhatItsWriterSent) {
     ASSERT_EQ(::mkfifo("MOSFET_input_data.txt", 0600), 0);
     char buffer[64];
-    EXPECT_TRUE(file_exists("MOSFET_input_data.txt"));
-    expect_failure(failure_of([] { open_file(12, "MOSFET_input_data.txt", Direction::output); }),
-                   system_failure(Statement::open, 12, std::strerror(ENXIO)));
-    EXPECT_EQ(open_channel_count(), 0u);
-    open_file(11, "MOSFET_input_data.txt", Direction::input);
-    EXPECT_EQ(read_bytes(11, buffer, sizeof buffer), 0u);
-    close_file(11);
+    EXPECT_TRUE(channels().file_exists("MOSFET_input_data.txt"));
+    expect_failure(
+        failure_of([&] { channels().open_file(12, "MOSFET_input_data.txt", Direction::output); }),
+        system_failure(Statement::open, 12, std::strerror(ENXIO)));
+    EXPECT_EQ(channels().open_channel_count(), 0u);
+    channels().open_file(11, "MOSFET_input_data.txt", Direction::input);
+    EXPECT_EQ(channels().read_bytes(11, buffer, sizeof buffer), 0u);
+    channels().close_file(11);
 
     // A writer that has already sent its bytes: a reader end held for a moment lets it open
     // without waiting, and the bytes stay in the pipe after that end is gone.
@@ -218,12 +219,12 @@ TEST_F(Files, NamedPipeForInputIsReadToTheEndOfWhatItsWriterSent) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "sent\n", 5), 5);
     ::close(held_reader);
-    open_file(11, "MOSFET_input_data.txt", Direction::input);
-    ASSERT_EQ(read_bytes(11, buffer, sizeof buffer), 5u);
+    channels().open_file(11, "MOSFET_input_data.txt", Direction::input);
+    ASSERT_EQ(channels().read_bytes(11, buffer, sizeof buffer), 5u);
     EXPECT_EQ(std::string(buffer, 5), "sent\n");
     ::close(writer);
-    EXPECT_EQ(read_bytes(11, buffer, sizeof buffer), 0u);
-    close_file(11);
+    EXPECT_EQ(channels().read_bytes(11, buffer, sizeof buffer), 0u);
+    channels().close_file(11);
 }
 
 // The size limit stops the second 8192-byte write part way, at byte 10000. The text that went
@@ -249,16 +250,15 @@ TEST_F(Files, FileSizeLimitStopsTheFileWhereTheDiskStopped) {
         SCOPED_TRACE(c.ending);
         fs::remove("table.csv");
         const std::string answer = run_in_child([&]() -> std::string {
-            begin_run();
             const rlimit size_limit{limit, RLIM_INFINITY};
             if (::setrlimit(RLIMIT_FSIZE, &size_limit) != 0) {
                 return "setrlimit failed";
             }
-            open_file(10, "table.csv");
+            channels().open_file(10, "table.csv");
             const std::string wrong = mismatch(
                 [&] {
                     for (int i = 0; i < 1000; ++i) {
-                        write_line(10, line(i));
+                        channels().write_line(10, line(i));
                     }
                 },
                 system_failure(Statement::write, 10, full_disk_text));
@@ -270,12 +270,13 @@ TEST_F(Files, FileSizeLimitStopsTheFileWhereTheDiskStopped) {
                 if (::setrlimit(RLIMIT_FSIZE, &no_limit) != 0) {
                     return "setrlimit failed";
                 }
-                close_file(10);
+                channels().close_file(10);
                 return "";
             }
             const Redirect to_file(StandardStream::error, "stderr.txt");
-            const int status = fail_run(system_failure(Statement::write, 10, full_disk_text));
-            if (status != failed_run_status || open_channel_count() != 0) {
+            const int status =
+                channels().fail_run(system_failure(Statement::write, 10, full_disk_text));
+            if (status != failed_run_status || channels().open_channel_count() != 0) {
                 return "fail_run gave " + std::to_string(status);
             }
             return "";
@@ -316,10 +317,10 @@ TEST_F(Files, PermissionRefusalsAreAccessDenied) {
             if (std::string dropped = drop_privileges(); !dropped.empty()) {
                 return dropped;
             }
-            if (file_exists(c.name) != c.exists) {
+            if (channels().file_exists(c.name) != c.exists) {
                 return "file_exists said " + std::to_string(!c.exists);
             }
-            return mismatch([&] { open_file(11, c.name); },
+            return mismatch([&] { channels().open_file(11, c.name); },
                             system_failure(Statement::open, 11, access_denied_text));
         });
         EXPECT_EQ(answer, "");
@@ -331,18 +332,18 @@ TEST_F(Files, PermissionRefusalsAreAccessDenied) {
 
 TEST_F(Files, FailRunGoesOnPastAChannelThatCannotBeWritten) {
     fs::create_symlink("/dev/full", "full.csv");
-    open_file(10, "full.csv");
-    open_file(12, "notes.txt");
-    write_text(10, "lost");
-    write_line(12, "kept");
+    channels().open_file(10, "full.csv");
+    channels().open_file(12, "notes.txt");
+    channels().write_text(10, "lost");
+    channels().write_line(12, "kept");
     const RunFailure failure = system_failure(Statement::write, 10, full_disk_text);
     int status = 0;
     {
         const Redirect to_file(StandardStream::error, "stderr.txt");
-        status = fail_run(failure);
+        status = channels().fail_run(failure);
     }
     EXPECT_EQ(status, failed_run_status);
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_EQ(read_file("notes.txt"), "kept\r\n");
     EXPECT_EQ(read_file("stderr.txt"), diagnostic_text(failure));
 }
@@ -350,8 +351,8 @@ TEST_F(Files, FailRunGoesOnPastAChannelThatCannotBeWritten) {
 TEST_F(Files, ConsoleLineFailureNamesStandardOutput) {
     const std::vector<std::string> lines = {"mosfet-vi", "help"};
     const std::function<void()> writers[] = {
-        [] { write_console_line("Normal exit."); },
-        [&lines] { write_console_lines(lines); },
+        [&] { channels().write_console_line("Normal exit."); },
+        [&] { channels().write_console_lines([&] { return lines; }); },
     };
     for (const auto& write : writers) {
         std::optional<RunFailure> failure;

@@ -34,53 +34,53 @@ TEST_F(Files, WriteLineEndsEveryLineWithCrLf) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         fs::remove("out.txt");
-        open_file(10, "out.txt");
+        channels().open_file(10, "out.txt");
         for (const std::string& line : c.lines) {
-            write_line(10, line);
+            channels().write_line(10, line);
         }
-        close_file(10);
+        channels().close_file(10);
         EXPECT_EQ(read_file("out.txt"), c.bytes);
     }
 }
 
 TEST_F(Files, WriteTextContinuesTheCurrentLine) {
-    open_file(10, "out.txt");
-    write_text(10, "ab");
-    write_text(10, "");
-    write_text(10, "cd");
-    write_line(10, "e");
-    write_text(10, "f");
-    close_file(10);
+    channels().open_file(10, "out.txt");
+    channels().write_text(10, "ab");
+    channels().write_text(10, "");
+    channels().write_text(10, "cd");
+    channels().write_line(10, "e");
+    channels().write_text(10, "f");
+    channels().close_file(10);
     EXPECT_EQ(read_file("out.txt"), "abcde\r\nf");
 }
 
 TEST_F(Files, AbsentFileIsCreatedEmptyAtOpen) {
-    open_file(10, "new.csv");
+    channels().open_file(10, "new.csv");
     EXPECT_TRUE(fs::is_regular_file("new.csv"));
     EXPECT_EQ(fs::file_size("new.csv"), 0u);
-    close_file(10);
+    channels().close_file(10);
     EXPECT_EQ(fs::file_size("new.csv"), 0u);
 }
 
 TEST_F(Files, NamesLoseSurroundingBlanksOnly) {
-    open_file(12, "  a b.txt   ");
-    write_line(12, "z");
-    close_file(12);
+    channels().open_file(12, "  a b.txt   ");
+    channels().write_line(12, "z");
+    channels().close_file(12);
     EXPECT_EQ(read_file("a b.txt"), "z\r\n");
-    EXPECT_TRUE(file_exists("a b.txt  "));
-    EXPECT_TRUE(file_exists("   a b.txt"));
-    EXPECT_FALSE(file_exists("ab.txt"));
+    EXPECT_TRUE(channels().file_exists("a b.txt  "));
+    EXPECT_TRUE(channels().file_exists("   a b.txt"));
+    EXPECT_FALSE(channels().file_exists("ab.txt"));
 }
 
 TEST_F(Files, EmptyNameIsBadFileSpecification) {
     for (const char* name : {"", " ", "        "}) {
         SCOPED_TRACE(std::string("'") + name + "'");
         expect_failure(
-            failure_of([&] { file_exists(name); }),
+            failure_of([&] { channels().file_exists(name); }),
             own_failure(Statement::inquire, std::nullopt, bad_file_specification_message));
-        expect_failure(failure_of([&] { open_file(12, name); }),
+        expect_failure(failure_of([&] { channels().open_file(12, name); }),
                        own_failure(Statement::open, 12, bad_file_specification_message));
-        EXPECT_EQ(open_channel_count(), 0u);
+        EXPECT_EQ(channels().open_channel_count(), 0u);
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(Files, FileExistsOnlyForWhatOpensForReading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(file_exists(c.name), c.exists);
+        EXPECT_EQ(channels().file_exists(c.name), c.exists);
     }
 }
 
@@ -118,10 +118,10 @@ TEST_F(Files, OutputReachesTheFileOnlyInFullBuffers) {
         SCOPED_TRACE(c.text_size);
         fs::remove("out.txt");
         const std::string text = patterned_text(c.text_size);
-        open_file(10, "out.txt");
-        write_line(10, text);
+        channels().open_file(10, "out.txt");
+        channels().write_line(10, text);
         EXPECT_EQ(fs::file_size("out.txt"), c.size_while_open);
-        close_file(10);
+        channels().close_file(10);
         EXPECT_EQ(read_file("out.txt"), text + "\r\n");
     }
 }
@@ -129,68 +129,68 @@ TEST_F(Files, OutputReachesTheFileOnlyInFullBuffers) {
 // Text placed in the buffer's free end and committed is appended as write_text appends it; the
 // commit that fills the buffer writes it out at once.
 TEST_F(Files, TextBuiltInTheBufferIsAppendedAtItsCommit) {
-    open_file(10, "out.txt");
-    write_text(10, "ab");
-    std::span<char> space = output_space(10);
+    channels().open_file(10, "out.txt");
+    channels().write_text(10, "ab");
+    std::span<char> space = channels().output_space(10);
     ASSERT_EQ(space.size(), output_buffer_size - 2);
     std::memcpy(space.data(), "cdeXX", 5);
-    commit_output(10, 3);  // the uncommitted "XX" is not text
-    write_line(10, "f");
+    channels().commit_output(10, 3);  // the uncommitted "XX" is not text
+    channels().write_line(10, "f");
 
     const std::string fill = patterned_text(output_buffer_size - 8);  // after "abcdef" CR LF
-    space = output_space(10);
+    space = channels().output_space(10);
     ASSERT_EQ(space.size(), fill.size());
     std::memcpy(space.data(), fill.data(), fill.size());
-    commit_output(10, fill.size());
+    channels().commit_output(10, fill.size());
     EXPECT_EQ(fs::file_size("out.txt"), output_buffer_size);
-    EXPECT_EQ(output_space(10).size(), output_buffer_size);
+    EXPECT_EQ(channels().output_space(10).size(), output_buffer_size);
 
-    commit_output(10, 0);
-    write_line(10, "g");
-    close_file(10);
+    channels().commit_output(10, 0);
+    channels().write_line(10, "g");
+    channels().close_file(10);
     EXPECT_EQ(read_file("out.txt"), "abcdef\r\n" + fill + "g\r\n");
 }
 
 TEST_F(Files, LargeTextPieceIsWrittenWhole) {
     const std::string text = patterned_text(3 * 1024 * 1024 + 5);
-    open_file(10, "big.txt");
-    write_text(10, text);
-    write_line(10, "end");
-    close_file(10);
+    channels().open_file(10, "big.txt");
+    channels().write_text(10, text);
+    channels().write_line(10, "end");
+    channels().close_file(10);
     EXPECT_TRUE(read_file("big.txt") == text + "end\r\n");
 }
 
 TEST_F(Files, StaleLongerFileIsCutAtTheFirstPhysicalWrite) {
     const std::string stale(30000, 'x');
     write_file("table.csv", stale);
-    open_file(10, "table.csv");
-    write_line(10, "new");
+    channels().open_file(10, "table.csv");
+    channels().write_line(10, "new");
     EXPECT_EQ(read_file("table.csv"), stale) << "nothing is written before the buffer goes out";
-    close_file(10);
+    channels().close_file(10);
     EXPECT_EQ(read_file("table.csv"), "new\r\n");
 
     write_file("table.csv", stale);
     const std::string first = patterned_text(output_buffer_size);
-    open_file(10, "table.csv");
-    write_text(10, first);
+    channels().open_file(10, "table.csv");
+    channels().write_text(10, first);
     EXPECT_EQ(read_file("table.csv"), first) << "the first physical write cuts the old tail";
-    write_line(10, "tail");
-    close_file(10);
+    channels().write_line(10, "tail");
+    channels().close_file(10);
     EXPECT_EQ(read_file("table.csv"), first + "tail\r\n");
 }
 
 TEST_F(Files, FileOpenedAndClosedUnwrittenStaysUnchanged) {
     const std::string content = "header\r\n  1.0  \r\nlast line without terminator";
     write_file("params.txt", content);
-    open_file(11, "params.txt");
-    close_file(11);
+    channels().open_file(11, "params.txt");
+    channels().close_file(11);
     EXPECT_EQ(read_file("params.txt"), content);
 
-    open_file(11, "params.txt");
+    channels().open_file(11, "params.txt");
     char chunk[64];
-    while (read_bytes(11, chunk, sizeof chunk) > 0) {
+    while (channels().read_bytes(11, chunk, sizeof chunk) > 0) {
     }
-    close_file(11);
+    channels().close_file(11);
     EXPECT_EQ(read_file("params.txt"), content);
 }
 
@@ -199,66 +199,71 @@ TEST_F(Files, ReadBytesGivesTheFileFromItsFirstByteThenZero) {
     write_file("params.txt", content);
     for (std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{8192}}) {
         SCOPED_TRACE(capacity);
-        open_file(11, "params.txt");
+        channels().open_file(11, "params.txt");
         std::string got;
         std::vector<char> chunk(capacity);
-        for (std::size_t n; (n = read_bytes(11, chunk.data(), capacity)) > 0;) {
+        for (std::size_t n; (n = channels().read_bytes(11, chunk.data(), capacity)) > 0;) {
             EXPECT_LE(n, capacity);
             got.append(chunk.data(), n);
         }
-        EXPECT_EQ(read_bytes(11, chunk.data(), capacity), 0u);
-        close_file(11);
+        EXPECT_EQ(channels().read_bytes(11, chunk.data(), capacity), 0u);
+        channels().close_file(11);
         EXPECT_TRUE(got == content);
     }
 }
 
 TEST_F(Files, ClosingAChannelNotOpenDoesNothing) {
-    EXPECT_NO_THROW(close_file(10));
-    open_file(10, "a.txt");
-    close_file(10);
-    EXPECT_NO_THROW(close_file(10));
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_NO_THROW(channels().close_file(10));
+    channels().open_file(10, "a.txt");
+    channels().close_file(10);
+    EXPECT_NO_THROW(channels().close_file(10));
+    EXPECT_EQ(channels().open_channel_count(), 0u);
 }
 
 TEST_F(Files, FolderNamedLikeTheFileIsAccessDeniedAtOpen) {
     fs::create_directory("MOSFET_input_data.txt");
-    EXPECT_FALSE(file_exists("MOSFET_input_data.txt"));
-    expect_failure(failure_of([] { open_file(11, "MOSFET_input_data.txt"); }),
+    EXPECT_FALSE(channels().file_exists("MOSFET_input_data.txt"));
+    expect_failure(failure_of([&] { channels().open_file(11, "MOSFET_input_data.txt"); }),
                    system_failure(Statement::open, 11, access_denied_text));
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_TRUE(fs::is_directory("MOSFET_input_data.txt"));
 }
 
-// The open a run would meet, found without touching anything: a folder refuses it, an absent
-// name does not (a run creates the file), nor does a file that opens.
-TEST_F(Files, OpenRefusalForetellsTheOpenWithoutCreatingOrChanging) {
+// Left absent, the open creates and changes nothing: a folder refuses it as it refuses a run's
+// open, an absent name is no failure and no file, and a file that opens stays as it was.
+TEST_F(Files, OpenThatLeavesAbsentCreatesAndChangesNothing) {
     fs::create_directory("folder.txt");
     write_file("kept.txt", "kept\r\n");
-    const std::optional<RunFailure> folder = open_refusal(11, "folder.txt");
-    expect_failure(folder, system_failure(Statement::open, 11, access_denied_text));
-    EXPECT_FALSE(open_refusal(11, "absent.txt").has_value());
-    EXPECT_FALSE(open_refusal(11, "kept.txt").has_value());
+    const auto open_leaving_absent = [&](const char* name) {
+        return channels().open_file(11, name, Direction::output, IfAbsent::leave_absent);
+    };
+    expect_failure(failure_of([&] { open_leaving_absent("folder.txt"); }),
+                   system_failure(Statement::open, 11, access_denied_text));
+    EXPECT_FALSE(open_leaving_absent("absent.txt"));
+    EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_FALSE(fs::exists("absent.txt"));
+    EXPECT_TRUE(open_leaving_absent("kept.txt"));
+    channels().close_file(11);
     EXPECT_EQ(read_file("kept.txt"), "kept\r\n");
     EXPECT_TRUE(fs::is_directory("folder.txt"));
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_EQ(channels().open_channel_count(), 0u);
 }
 
 TEST_F(Files, FailRunFlushesAndClosesEveryChannelThenWritesTheDiagnostic) {
     write_file("params.txt", std::string(5000, 'x'));
-    open_file(10, "table.csv");
-    open_file(11, "params.txt");
-    write_line(10, "a,b");
-    write_text(10, "c");
-    write_line(11, "p");
+    channels().open_file(10, "table.csv");
+    channels().open_file(11, "params.txt");
+    channels().write_line(10, "a,b");
+    channels().write_text(10, "c");
+    channels().write_line(11, "p");
     const RunFailure failure = own_failure(Statement::read, 11, read_past_end_message);
     int status = 0;
     {
         const Redirect to_file(StandardStream::error, "stderr.txt");
-        status = fail_run(failure);
+        status = channels().fail_run(failure);
     }
     EXPECT_EQ(status, failed_run_status);
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_EQ(read_file("table.csv"), "a,b\r\nc");
     EXPECT_EQ(read_file("params.txt"), "p\r\n");
     EXPECT_EQ(read_file("stderr.txt"),
@@ -266,18 +271,18 @@ TEST_F(Files, FailRunFlushesAndClosesEveryChannelThenWritesTheDiagnostic) {
 }
 
 TEST_F(Files, EndRunClosesEveryChannelAndWritesNothingElse) {
-    open_file(10, "table.csv");
-    open_file(12, "notes.txt");
-    write_line(10, "t");
-    write_line(12, "n");
+    channels().open_file(10, "table.csv");
+    channels().open_file(12, "notes.txt");
+    channels().write_line(10, "t");
+    channels().write_line(12, "n");
     int status = -1;
     {
         const Redirect out(StandardStream::output, "stdout.txt");
         const Redirect err(StandardStream::error, "stderr.txt");
-        status = end_run();
+        status = channels().end_run();
     }
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_EQ(read_file("table.csv"), "t\r\n");
     EXPECT_EQ(read_file("notes.txt"), "n\r\n");
     EXPECT_EQ(read_file("stdout.txt"), "");
@@ -297,7 +302,7 @@ TEST_F(Files, ConsoleLineIsABlankTheTextAndCrLf) {
         SCOPED_TRACE(c.text);
         {
             const Redirect out(StandardStream::output, "stdout.txt");
-            write_console_line(c.text);
+            channels().write_console_line(c.text);
         }
         EXPECT_EQ(read_file("stdout.txt"), c.bytes);
     }
@@ -317,7 +322,7 @@ TEST_F(Files, ConsoleLinesAreWrittenAsGivenEachWithCrLf) {
         SCOPED_TRACE(c.name);
         {
             const Redirect out(StandardStream::output, "stdout.txt");
-            write_console_lines(c.lines);
+            channels().write_console_lines([&] { return c.lines; });
         }
         EXPECT_EQ(read_file("stdout.txt"), c.bytes);
     }

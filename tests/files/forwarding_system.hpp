@@ -3,6 +3,8 @@
 // The platform's own system calls, every one passed on as it is: the base of the test
 // implementations that fail or record a few of them.
 
+#include <memory>
+
 #include "files/system.hpp"
 
 namespace mosfet::files {
@@ -33,7 +35,10 @@ class ForwardingSystem : public SystemCalls {
     }
 
   protected:
-    static SystemCalls& real() { return platform_system(); }
+    SystemCalls& real() { return *real_; }
+
+  private:
+    std::unique_ptr<SystemCalls> real_ = platform_system();
 };
 
 }  // namespace mosfet::files

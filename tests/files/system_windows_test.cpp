@@ -83,13 +83,7 @@ class RecordingSystem final : public ForwardingSystem {
     int cuts = 0;
 };
 
-class WindowsFiles : public Files {
-  protected:
-    void TearDown() override {
-        Files::TearDown();
-        begin_run();  // back to the platform's calls
-    }
-};
+using WindowsFiles = Files;
 
 // NUL is a device wherever it is named: not a disk file, so written at every line end and never
 // cut, as a disk file is written in full buffers and cut once.
@@ -107,37 +101,37 @@ TEST_F(WindowsFiles, DeviceNameIsWrittenAtEveryLineEndAndNeverCut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(file_exists(c.name), c.name[0] == 'N' || c.name[0] == 'n');
+        EXPECT_EQ(channels().file_exists(c.name), c.name[0] == 'N' || c.name[0] == 'n');
         RecordingSystem system;
-        begin_run(system);
-        open_file(10, c.name);
-        write_line(10, "abc");
-        write_text(10, "partial");
-        write_line(10, "");
-        write_line(10, patterned_text(20000));
-        write_text(10, "rest");
+        Channels& recorded = use_system(system);
+        recorded.open_file(10, c.name);
+        channels().write_line(10, "abc");
+        channels().write_text(10, "partial");
+        channels().write_line(10, "");
+        channels().write_line(10, patterned_text(20000));
+        channels().write_text(10, "rest");
         EXPECT_EQ(system.writes, c.writes_before_close);
-        close_file(10);
+        channels().close_file(10);
         EXPECT_EQ(system.writes, c.writes);
         EXPECT_EQ(system.cuts, c.cuts);
-        begin_run();
+        use_system(*system_);
     }
 }
 
 TEST_F(WindowsFiles, FileExistsWhateverTheCaseOfTheName) {
     write_file("present.txt", "data\r\n");
-    EXPECT_TRUE(file_exists("PRESENT.TXT"));
-    EXPECT_TRUE(file_exists("Present.Txt"));
+    EXPECT_TRUE(channels().file_exists("PRESENT.TXT"));
+    EXPECT_TRUE(channels().file_exists("Present.Txt"));
 }
 
 TEST_F(WindowsFiles, ReadOnlyAttributeIsAccessDeniedAtOpen) {
     const std::string content = "user's own text\r\n";
     write_file("read_only.txt", content);
     ASSERT_TRUE(::SetFileAttributesW(L"read_only.txt", FILE_ATTRIBUTE_READONLY));
-    EXPECT_TRUE(file_exists("read_only.txt"));
-    expect_failure(failure_of([] { open_file(11, "read_only.txt"); }),
+    EXPECT_TRUE(channels().file_exists("read_only.txt"));
+    expect_failure(failure_of([&] { channels().open_file(11, "read_only.txt"); }),
                    system_failure(Statement::open, 11, access_denied_text));
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_EQ(channels().open_channel_count(), 0u);
     ASSERT_TRUE(::SetFileAttributesW(L"read_only.txt", FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(read_file("read_only.txt"), content);
 }
@@ -150,24 +144,24 @@ TEST_F(WindowsFiles, FileHeldWithoutSharingFailsAtOpenWithTheSystemsText) {
     const HANDLE held = ::CreateFileW(L"table.csv", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(file_exists("table.csv"));
-    expect_failure(failure_of([] { open_file(10, "table.csv"); }),
+    EXPECT_FALSE(channels().file_exists("table.csv"));
+    expect_failure(failure_of([&] { channels().open_file(10, "table.csv"); }),
                    system_failure(Statement::open, 10, system_error_text(ERROR_SHARING_VIOLATION)));
-    EXPECT_EQ(open_channel_count(), 0u);
+    EXPECT_EQ(channels().open_channel_count(), 0u);
     ::CloseHandle(held);
     EXPECT_EQ(read_file("table.csv"), content);
 }
 
 TEST_F(WindowsFiles, NamesAreUtf8) {
-    open_file(10, "\xCE\xA9 \xC3\xA9t\xC3\xA9.csv");  // "Ω été.csv"
-    write_line(10, "x");
-    close_file(10);
+    channels().open_file(10, "\xCE\xA9 \xC3\xA9t\xC3\xA9.csv");  // "Ω été.csv"
+    channels().write_line(10, "x");
+    channels().close_file(10);
     EXPECT_EQ(read_file(fs::path(L"\u03A9 \u00E9t\u00E9.csv")), "x\r\n");
-    EXPECT_TRUE(file_exists("\xCE\xA9 \xC3\xA9t\xC3\xA9.csv"));
+    EXPECT_TRUE(channels().file_exists("\xCE\xA9 \xC3\xA9t\xC3\xA9.csv"));
 
-    EXPECT_FALSE(file_exists("\xFF.csv"));
+    EXPECT_FALSE(channels().file_exists("\xFF.csv"));
     expect_failure(
-        failure_of([] { open_file(10, "\xFF.csv"); }),
+        failure_of([&] { channels().open_file(10, "\xFF.csv"); }),
         system_failure(Statement::open, 10, system_error_text(ERROR_NO_UNICODE_TRANSLATION)));
 }
 
@@ -175,7 +169,7 @@ TEST_F(WindowsFiles, ConsoleLineWithoutStandardOutputFailsOnChannelStar) {
     const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
     ASSERT_TRUE(::SetStdHandle(STD_OUTPUT_HANDLE, nullptr));
     const std::optional<RunFailure> failure =
-        failure_of([] { write_console_line("Normal exit."); });
+        failure_of([&] { channels().write_console_line("Normal exit."); });
     ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
     expect_failure(failure, system_failure(Statement::write, std::nullopt,
                                            system_error_text(ERROR_INVALID_HANDLE)));

@@ -63,9 +63,55 @@ TEST(TakeField, TakesUpToWidthStopsAfterCommaAndRemovesEveryBlank) {
     };
     for (const TakeCase& c : cases) {
         SCOPED_TRACE("line \"" + c.line + "\" from column " + std::to_string(c.column));
-        std::size_t column = c.column;
-        EXPECT_EQ(take_field(c.line, column, c.w), c.text);
-        EXPECT_EQ(column, c.next_column);
+        const TakenField taken = take_field(c.line, c.column, c.w);
+        EXPECT_EQ(taken.text, c.text);
+        EXPECT_EQ(taken.next, c.next_column);
+        EXPECT_EQ(taken.ended_by_comma, taken.next == taken.end + 1);
+    }
+}
+
+// What the scan found goes with the value or the error: where it stopped, the point, the
+// exponent letter, where the mantissa ended.
+TEST(FieldScan, TellsWhereTheScanStoppedAndWhatItMet) {
+    struct Case {
+        std::string text;
+        bool integer;
+        FieldError error;
+        std::size_t stop;
+        char stopped_by;
+        bool has_point;
+        char exponent_letter;
+        std::size_t mantissa_end;
+    };
+    const FieldError none = FieldError::none;
+    const FieldError illegal = FieldError::illegal_character;
+    const Case cases[] = {
+        {"2.5", false, none, 3, '\0', true, '\0', 3},
+        {"100", false, none, 3, '\0', false, '\0', 3},
+        {"8D-4", false, none, 4, '\0', false, 'D', 1},
+        {"-8q-4", false, none, 5, '\0', false, 'q', 2},
+        {"2.5-3", false, none, 5, '\0', true, '\0', 3},
+        {"1.2.3", false, none, 3, '.', true, '\0', 3},
+        {"1.0E2E3", false, none, 5, 'E', true, 'E', 3},
+        {"2.0V", false, illegal, 3, 'V', false, '\0', 0},
+        {"Inf", false, none, 3, '\0', false, '\0', 3},
+        {"6", true, none, 1, '\0', false, '\0', 1},
+        {"-6.0", true, illegal, 2, '.', false, '\0', 2},
+        {"+6E0", true, illegal, 2, 'E', false, '\0', 2},
+        {"99999999999", true, FieldError::integer_overflow, 11, '\0', false, '\0', 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FieldScan scan = c.integer ? static_cast<FieldScan>(parse_integer_field(c.text))
+                                         : static_cast<FieldScan>(parse_general_field(c.text, 15));
+        EXPECT_EQ(scan.error, c.error);
+        EXPECT_EQ(scan.stop, c.stop);
+        EXPECT_EQ(stopped_by(c.text, scan), c.stopped_by);
+        if (c.error == none) {
+            EXPECT_EQ(scan.has_point, c.has_point);
+            EXPECT_EQ(scan.exponent_letter, c.exponent_letter);
+            EXPECT_EQ(scan.mantissa_end, c.mantissa_end);
+        }
     }
 }
 
@@ -103,6 +149,13 @@ TEST(GeneralField, WithoutAPointTheMantissaIsAnIntegerTimesTenToMinusD) {
                   {"1E2", 0x1.c25c268497682p-44},    // 1e-13
                   {"15E3", 0x1.07e1fe91b0b70p-36},   // 15e-12
                   {"1-2-3", 0x1.70ef54646d497p-57},  // 1e-17
+                  // Every exponent letter follows the implied decimals alike.
+                  {"8E-4", 8e-19},
+                  {"8e-4", 8e-19},
+                  {"8D-4", 8e-19},
+                  {"8d-4", 8e-19},
+                  {"8Q-4", 8e-19},
+                  {"8q-4", 8e-19},
                   {"", 0.0},
                   {"E5", 0.0},
                   {"1234567890123456", 1.234567890123456},
@@ -291,8 +344,7 @@ TEST(IntegerField, BlanksAndACommaAreDealtWithWhenTakingTheField) {
         {"  6  ", 6}, {"6,7", 6}, {std::string(24, ' ') + "6", 6}, {std::string(25, ' '), 0}};
     for (const auto& [line, value] : cases) {
         SCOPED_TRACE("line \"" + line + "\"");
-        std::size_t column = 0;
-        const IntegerField field = parse_integer_field(take_field(line, column, 25));
+        const IntegerField field = parse_integer_field(take_field(line, 0, 25).text);
         EXPECT_EQ(field.error, FieldError::none);
         EXPECT_EQ(field.value, value);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -106,8 +108,13 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
         SCOPED_TRACE(c.name);
         model::ModelParameters model = defaults;
         model.K_conductance_parameter = c.K;
-        write_curve_table(model, 10, (folder / "table").string(), c.VGDelta, c.NVGate, c.VDDelta,
-                          c.VDmax);
+        const PlannedTable planned =
+            plan_table(model, {c.VGDelta, c.NVGate, c.VDDelta, c.VDmax}, 10);
+        ASSERT_FALSE(planned.refusal);
+        const std::unique_ptr<files::SystemCalls> system = files::platform_system();
+        files::Channels channels(*system);
+        write_curve_table(channels, planned.plan, 10, (folder / "table").string());
+        EXPECT_EQ(channels.open_channel_count(), 0U);
 
         const SweepPlan plan = plan_sweep(model, c.VGDelta, c.NVGate);
         std::string expected = header_line(plan) + "\r\n";

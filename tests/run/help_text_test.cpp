@@ -1,11 +1,11 @@
-#include "driver/usage.hpp"
+#include "run/help_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace mosfet::driver {
+namespace mosfet::run {
 namespace {
 
 bool mentions(const std::vector<std::string>& lines, const std::string& text) {
@@ -36,7 +36,8 @@ TEST(HelpText, TellsWhatAFirstTimeUserNeeds) {
                             // the decimal-point rule with its example
                             "100 reads as 1e-13", "100.",
                             // the options, the exit statuses and where to read more
-                            "--check", "--version", "-h", "0 ", "1 ", "255", "man mosfet-vi"};
+                            "--check", "--version", "-h", "0 ", "1 ", "2 unknown option", "255",
+                            "man mosfet-vi"};
     for (const char* text : needed) {
         EXPECT_TRUE(mentions(lines, text)) << text;
     }
@@ -50,4 +51,4 @@ TEST(VersionText, NamesTheProjectVersionAndTheLicence) {
 }
 
 }  // namespace
-}  // namespace mosfet::driver
+}  // namespace mosfet::run

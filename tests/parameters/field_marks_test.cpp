@@ -1,15 +1,25 @@
-#include "driver/field_marks.hpp"
+#include "parameters/field_marks.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace mosfet::driver {
+namespace mosfet::parameters {
 namespace {
 
-const ParameterLine& VTransition = parameter_lines[0];
-const ParameterLine& NVGate = parameter_lines[4];
+const ParameterDescription& VTransition = parameter_table[0];
+const ParameterDescription& NVGate = parameter_table[4];
+
+// The line as the reader hands it over, with its field read as the parameter's kind.
+ValueLine value_line(const std::string& text, const ParameterDescription& parameter) {
+    ValueLine line{text, {}};
+    line.field = parameter.kind == FieldKind::integer
+                     ? numbers::read_integer_field(text, 0, field_width)
+                     : numbers::read_general_field(text, 0, field_width, real_digits);
+    return line;
+}
 
 // A parameter line with `text` starting in column `column` (1-based), then the rest.
 std::string line_with(const std::string& text, std::size_t column, const std::string& rest = "") {
@@ -24,7 +34,7 @@ std::string field_line(const std::string& text) {
 struct MarkCase {
     const char* name;
     std::string line;
-    const ParameterLine& parameter;
+    const ParameterDescription& parameter;
     std::string typed;
     std::string value_text;
     std::string mark;  // the whole mark; empty: none
@@ -88,7 +98,7 @@ TEST(FieldReport, MarksWhatWasMostLikelyNotMeant) {
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const FieldReport report = field_report(c.line, c.parameter);
+        const FieldReport report = field_report(value_line(c.line, c.parameter), c.parameter);
         EXPECT_EQ(report.typed, c.typed);
         EXPECT_EQ(report.value_text, c.value_text);
         const std::vector<std::string> expected =
@@ -110,39 +120,61 @@ files::RunFailure system_read_failure(std::string_view text) {
 TEST(ReadFailureWords, NameTheLineTheParameterAndTheReason) {
     struct Case {
         int line_number;
-        std::string line;
+        std::string line;  // the line whose field failed; empty: a line that could not be read
+        ReadFailureKind kind;
         files::RunFailure failure;
         std::string words;
     };
     const std::string end_of_file =
         "the file ends before this line's line break; it needs nine lines, each ended by a line "
         "break (line 9 may be empty)";
+    const auto illegal = ReadFailureKind::illegal_character;
     const Case cases[] = {
-        {6, field_line("6.0"), read_failure(files::illegal_character_message),
+        {6, field_line("6.0"), illegal, read_failure(files::illegal_character_message),
          "line 6, NVGate: \"6.0\": an integer takes no decimal point"},
-        {6, field_line("6E0"), read_failure(files::illegal_character_message),
+        {6, field_line("-6.0"), illegal, read_failure(files::illegal_character_message),
+         "line 6, NVGate: \"-6.0\": an integer takes no decimal point"},
+        {6, field_line("6E0"), illegal, read_failure(files::illegal_character_message),
          "line 6, NVGate: \"6E0\": an integer takes no exponent"},
-        {6, field_line("six"), read_failure(files::illegal_character_message),
+        {6, field_line("+6E0"), illegal, read_failure(files::illegal_character_message),
+         "line 6, NVGate: \"+6E0\": an integer takes no exponent"},
+        {6, field_line("six"), illegal, read_failure(files::illegal_character_message),
          "line 6, NVGate: \"six\": an integer takes only a sign and digits"},
-        {2, field_line("2.0 V"), read_failure(files::illegal_character_message),
+        {2, field_line("2.0 V"), illegal, read_failure(files::illegal_character_message),
          "line 2, VTransition: \"2.0 V\": a number cannot hold \"V\""},
-        {8, field_line("$20"), read_failure(files::illegal_character_message),
+        {8, field_line("$20"), illegal, read_failure(files::illegal_character_message),
          "line 8, VDmax: \"$20\": a number cannot hold \"$\""},
-        {6, field_line("4294967302"), read_failure(files::integer_overflow_message),
+        {2, std::string("\0 \0 \0.\0", 7), illegal, read_failure(files::illegal_character_message),
+         "line 2 holds NUL bytes: the file was saved as UTF-16; save it as UTF-8 or ANSI"},
+        {6, field_line("4294967302"), ReadFailureKind::integer_overflow,
+         read_failure(files::integer_overflow_message),
          "line 6, NVGate: \"4294967302\": NVGate must lie within -2147483648 .. 2147483647"},
-        {1, "", read_failure(files::read_past_end_message), "line 1: " + end_of_file},
-        {5, "", read_failure(files::read_past_end_message), "line 5, VGDelta: " + end_of_file},
-        {9, "", read_failure(files::read_past_end_message), "line 9: " + end_of_file},
-        {4, "", read_failure(files::buffer_allocation_message),
+        {1, "", ReadFailureKind::end_of_file, read_failure(files::read_past_end_message),
+         "line 1: " + end_of_file},
+        {5, "", ReadFailureKind::end_of_file, read_failure(files::read_past_end_message),
+         "line 5, VGDelta: " + end_of_file},
+        {9, "", ReadFailureKind::end_of_file, read_failure(files::read_past_end_message),
+         "line 9: " + end_of_file},
+        {4, "", ReadFailureKind::line_too_long, read_failure(files::buffer_allocation_message),
          "line 4, K_conductance_parameter: the line is longer than 16 MiB, or memory ran out"},
-        {1, "", system_read_failure("Is a directory"),
+        {1, "", ReadFailureKind::read_error, system_read_failure("Is a directory"),
          "line 1: the file cannot be read: Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
-        EXPECT_EQ(read_failure_words(c.line_number, c.line, c.failure), c.words);
+        std::optional<std::size_t> parameter;
+        if (c.line_number >= 2 && c.line_number <= 8) {
+            parameter = static_cast<std::size_t>(c.line_number - 2);
+        }
+        const ReadFailure failure{c.kind, c.line_number, parameter, 0, c.failure};
+        if (c.line.empty()) {
+            EXPECT_EQ(read_failure_words(failure, nullptr), c.words);
+        } else {
+            const ValueLine line = value_line(c.line, parameter_table.at(*parameter));
+            EXPECT_EQ(read_failure_words(failure, &line), c.words);
+        }
     }
 }
 
 }  // namespace
-}  // namespace mosfet::driver
+}  // namespace mosfet::parameters

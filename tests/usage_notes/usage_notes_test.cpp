@@ -1,8 +1,8 @@
-#include "driver/usage_notes.hpp"
+#include "usage_notes/usage_notes.hpp"
 
 #include <gtest/gtest.h>
 
-namespace mosfet::driver {
+namespace mosfet::usage_notes {
 namespace {
 
 TEST(UsageNotes, HasNineteenLinesWithTheNamesInsertedAtTheirLength) {
@@ -36,4 +36,4 @@ TEST(UsageNotes, InsertsOtherNamesWithoutPadding) {
 }
 
 }  // namespace
-}  // namespace mosfet::driver
+}  // namespace mosfet::usage_notes
