@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/files_fixture.hpp"
+#include "files/forwarding_system.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -326,6 +327,39 @@ TEST_F(Files, ConsoleLinesAreWrittenAsGivenEachWithCrLf) {
         }
         EXPECT_EQ(read_file("stdout.txt"), c.bytes);
     }
+}
+
+// A system whose file_kind fails; it counts the handles opened and closed.
+class KindlessSystem : public ForwardingSystem {
+  public:
+    Opened open_for_channel(const std::string& path, bool existing, Direction direction) override {
+        const Opened opened = ForwardingSystem::open_for_channel(path, existing, direction);
+        opens += opened.error == 0 ? 1 : 0;
+        return opened;
+    }
+    Kind file_kind(Handle) override { return {false, 5}; }
+    SystemError close(Handle handle) override {
+        ++closes;
+        return ForwardingSystem::close(handle);
+    }
+    int opens = 0;
+    int closes = 0;
+};
+
+// An open whose file kind cannot be found fails, and the handle it had is closed again.
+TEST_F(Files, OpenThatCannotTellTheFileKindClosesItsHandle) {
+    KindlessSystem system;
+    Channels& kindless = use_system(system);
+    const std::optional<RunFailure> failure =
+        failure_of([&] { kindless.open_file(10, "table.csv"); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->statement, Statement::open);
+    EXPECT_EQ(failure->channel, 10);
+    EXPECT_EQ(failure->heading, Heading::system_error);
+    EXPECT_EQ(system.opens, 1);
+    EXPECT_EQ(system.closes, 1);
+    EXPECT_EQ(kindless.open_channel_count(), 0U);
+    use_system(*system_);
 }
 
 }  // namespace
