@@ -76,6 +76,14 @@ class SystemCalls {
 
     virtual Transfer write_standard_output(std::string_view text) = 0;
     virtual Transfer write_standard_error(std::string_view text) = 0;
+
+    // True when the program is alone in a console window of its own, as a double-click starts
+    // it: the window closes as soon as the program ends. False when started from a console or a
+    // script, and always false on POSIX.
+    virtual bool owns_console_window() = 0;
+
+    // Waits until the user presses Enter in the console (or its input ends or fails).
+    virtual void wait_for_enter() = 0;
 };
 
 // A new implementation of the platform the tool is built for.

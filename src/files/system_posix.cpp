@@ -164,6 +164,10 @@ class PosixSystem final : public SystemCalls {
     Transfer write_standard_error(std::string_view text) override {
         return write_descriptor(STDERR_FILENO, text.data(), text.size());
     }
+
+    // A terminal outlives the programs run in it: nothing to keep open.
+    bool owns_console_window() override { return false; }
+    void wait_for_enter() override {}
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "files/system.hpp"
+#include "files/system_windows_console.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -189,6 +190,9 @@ class WindowsSystem final : public SystemCalls {
     Transfer write_standard_error(std::string_view text) override {
         return write_standard(STD_ERROR_HANDLE, text);
     }
+
+    bool owns_console_window() override { return alone_in_console_window(); }
+    void wait_for_enter() override { read_console_line(); }
 };
 
 // The system's message for the error in one language (0: the system's choice), as UTF-8 on one

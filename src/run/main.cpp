@@ -2,6 +2,7 @@
 #include <memory>
 #include <span>
 
+#include "files/console_pause.hpp"
 #include "files/system.hpp"
 #include "run/command_line.hpp"
 #include "run/run.hpp"
@@ -15,5 +16,9 @@ int main(int argc, char* argv[]) {
         arguments = std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1));
     }
     const std::unique_ptr<mosfet::files::SystemCalls> system = mosfet::files::platform_system();
-    return mosfet::run::run_command(mosfet::run::parse_command_line(arguments), *system);
+    const int status =
+        mosfet::run::run_command(mosfet::run::parse_command_line(arguments), *system);
+    // Started by a double-click, the window would close before the last lines could be read.
+    mosfet::files::pause_if_own_window(*system);
+    return status;
 }

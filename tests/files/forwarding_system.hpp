@@ -33,6 +33,8 @@ class ForwardingSystem : public SystemCalls {
     Transfer write_standard_error(std::string_view text) override {
         return real().write_standard_error(text);
     }
+    bool owns_console_window() override { return real().owns_console_window(); }
+    void wait_for_enter() override { real().wait_for_enter(); }
 
   protected:
     SystemCalls& real() { return *real_; }

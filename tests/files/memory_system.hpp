@@ -35,6 +35,8 @@ class MemorySystem : public SystemCalls {
     SystemError close(Handle) override { return 0; }
     Transfer write_standard_output(std::string_view text) override { return {text.size(), 0}; }
     Transfer write_standard_error(std::string_view text) override { return {text.size(), 0}; }
+    bool owns_console_window() override { return false; }
+    void wait_for_enter() override {}
 
   private:
     std::string bytes_;

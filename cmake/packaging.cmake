@@ -1,0 +1,89 @@
+# Install rules and packages, included by the top CMakeLists.txt (paths are the project's root):
+# on Linux the install tree and the Debian package, on Windows the zip.
+#   cpack --config build/release/CPackConfig.cmake              a .deb
+#   cpack --config build/windows/CPackConfig.cmake -G ZIP       mosfet-vi-<version>-win64.zip
+
+set(CPACK_PACKAGE_NAME mosfet-vi)
+set(CPACK_PACKAGE_VENDOR "the mosfet-vi developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "drain-current curves of a square-law MOSFET, as a table for a spreadsheet")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+    # Windows: a zip with one folder, mosfet-vi-<version>-win64, holding the tool, the README, the
+    # licence and the manual page as text (CR LF lines, for Notepad).
+    # cpack --config build/windows/CPackConfig.cmake -G ZIP
+    add_custom_command(OUTPUT mosfet-vi.txt
+        COMMAND groff -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/docs/mosfet-vi.1
+                | sed "s/$/\\r/" > mosfet-vi.txt
+        DEPENDS docs/mosfet-vi.1 VERBATIM)
+    add_custom_target(manual_page_text ALL DEPENDS mosfet-vi.txt)
+    install(TARGETS mosfet-vi RUNTIME DESTINATION .)
+    install(FILES README.md LICENSE ${CMAKE_CURRENT_BINARY_DIR}/mosfet-vi.txt DESTINATION .)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_SYSTEM_NAME win64)
+    include(CPack)
+else()
+    # Install: the tool, the plot command and their manual pages (gzipped, as Debian keeps them),
+    # the licence as a Debian copyright file and the changelog. Nothing of the tests or benchmarks
+    # is installed.
+    include(GNUInstallDirs)
+    set(MOSFET_MAINTAINER "mosfet-vi developers <mosfet-vi@users.noreply.github.com>")
+    set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/mosfet-vi)
+    install(TARGETS mosfet-vi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(PROGRAMS tools/plot-curves DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME mosfet-vi-plot)
+    foreach(page mosfet-vi.1 mosfet-vi-plot.1)
+        add_custom_command(OUTPUT ${page}.gz
+            COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/${page} > ${page}.gz
+            DEPENDS docs/${page} VERBATIM)
+        list(APPEND manual_pages ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+    endforeach()
+    # The changelog's latest entry is this version's, or the package would contradict itself.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/changelog)
+    file(STRINGS packaging/changelog changelog_top LIMIT_COUNT 1)
+    string(REGEX MATCH "^mosfet-vi \\(([^)]*)\\)" changelog_entry "${changelog_top}")
+    if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "packaging/changelog: the latest entry is for version '${CMAKE_MATCH_1}', "
+                            "the project's is ${PROJECT_VERSION}: add an entry for it at the top")
+    endif()
+    add_custom_command(OUTPUT changelog.gz
+        COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
+        DEPENDS packaging/changelog VERBATIM)
+    add_custom_target(manual_pages ALL DEPENDS ${manual_pages} changelog.gz)
+    install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+
+    # The Debian copyright file carries LICENSE: its copyright line, and the permission notice
+    # below it, each line indented by a blank and each empty line as " .".
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+    file(READ LICENSE licence)
+    string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${licence}")
+    set(MOSFET_COPYRIGHT "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" notice "${licence}")
+    string(STRIP "${notice}" notice)
+    string(REPLACE "\n\n" "\n.\n" notice "${notice}")
+    string(REPLACE "\n" "\n " notice "${notice}")
+    set(MOSFET_LICENCE_TEXT " ${notice}")
+    configure_file(packaging/copyright.in copyright @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${doc_dir})
+
+    # Debian package: cpack --config build/release/CPackConfig.cmake
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGE_CONTACT "${MOSFET_MAINTAINER}")
+    # Lines of at most 80 characters (the package tools indent each by one blank).
+    set(CPACK_PACKAGE_DESCRIPTION
+        "mosfet-vi evaluates a square-law field-effect transistor model with
+channel-length modulation and writes a family of drain-current curves to a
+comma-separated table. mosfet-vi-plot draws the table as a PNG and an SVG
+picture with gnuplot.")
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MOSFET_MAINTAINER}")
+    set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    # The libraries the tool links (libc6, libstdc++6, ...) come from dpkg-shlibdeps. Only the
+    # plot command needs gnuplot (and a font), so they are recommended, not required.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot, fonts-dejavu-core")
+    # Control files with the permissions dpkg-deb gives them.
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+    include(CPack)
+endif()
