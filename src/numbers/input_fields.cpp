@@ -209,34 +209,6 @@ double special_value(char letter, bool negative) {
 
 }  // namespace
 
-TakenField take_field(std::string_view line, std::size_t column, int w) {
-    TakenField taken;
-    taken.begin = std::min(column, line.size());
-    const std::size_t width =
-        std::min(static_cast<std::size_t>(std::max(w, 0)), line.size() - taken.begin);
-    std::string_view field = line.substr(taken.begin, width);
-    const std::size_t comma = field.find(',');
-    taken.ended_by_comma = comma != std::string_view::npos;
-    field = field.substr(0, comma);
-    taken.end = taken.begin + field.size();
-    taken.next = taken.end + (taken.ended_by_comma ? 1 : 0);
-    // Past the end of the line the field is empty and the column stays where it was.
-    if (column > line.size()) {
-        taken.begin = taken.end = taken.next = column;
-    }
-    taken.text.reserve(field.size());
-    for (const char c : field) {
-        if (c != ' ') {
-            taken.text.push_back(c);
-        }
-    }
-    return taken;
-}
-
-char stopped_by(std::string_view text, const FieldScan& scan) {
-    return scan.stop < text.size() ? text[scan.stop] : '\0';
-}
-
 RealField parse_general_field(std::string_view text, int d) {
     RealField field;
     const std::size_t sign_length = !text.empty() && is_sign(text[0]) ? 1 : 0;
@@ -296,22 +268,6 @@ IntegerField parse_integer_field(std::string_view text) {
     }
     field.value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return field;
-}
-
-LineField read_general_field(std::string_view line, std::size_t column, int w, int d) {
-    LineField read{take_field(line, column, w), {}, 0.0, 0};
-    const RealField field = parse_general_field(read.taken.text, d);
-    read.scan = field;
-    read.real = field.value;
-    return read;
-}
-
-LineField read_integer_field(std::string_view line, std::size_t column, int w) {
-    LineField read{take_field(line, column, w), {}, 0.0, 0};
-    const IntegerField field = parse_integer_field(read.taken.text);
-    read.scan = field;
-    read.integer = field.value;
-    return read;
 }
 
 }  // namespace mosfet::numbers
