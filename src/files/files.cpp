@@ -23,9 +23,10 @@ RunFailure Channels::allocation_failure() const {
 }
 
 // The entry of an open channel. The callers never use a channel that is not open; should one
-// do so anyway, the run ends as for any other failure of that statement.
+// do so anyway, the run ends as for any other failure of that statement. Writing and reading
+// through a buffer take no memory, so they need not begin their statement: called for every
+// line of a table, this stays as short as it can.
 Channels::Channel& Channels::open_channel(std::int32_t number, Statement statement) {
-    begin_statement(statement, number);
     const auto found = std::find_if(table_.begin(), table_.end(),
                                     [number](const Channel& c) { return c.number == number; });
     if (found == table_.end()) {
@@ -140,6 +141,20 @@ void Channels::commit_output(std::int32_t channel, std::size_t count) {
     if (entry.count == output_buffer_size) {
         write_out_or_fail(entry);
     }
+}
+
+std::span<char> Channels::commit_line(std::int32_t channel, std::size_t count) {
+    Channel& entry = open_channel(channel, Statement::write);
+    assert(count <= output_buffer_size - entry.count);
+    entry.count += count;
+    if (entry.count == output_buffer_size) {
+        write_out_or_fail(entry);
+    }
+    append(entry, "\r\n");
+    if (entry.console) {
+        write_out_or_fail(entry);
+    }
+    return std::span<char>(entry.buffer).subspan(entry.count);
 }
 
 void Channels::write_line(std::int32_t channel, std::string_view text) {

@@ -73,6 +73,9 @@ class Channels {
     //   output_space(10) -> 8192 bytes at first;  after commit_output(10, 5) -> the next 8187
     std::span<char> output_space(std::int32_t channel);
     void commit_output(std::int32_t channel, std::size_t count);
+    // commit_output, then the line's end as write_line(channel, "") writes it; returns the
+    // output space after it. One call per line for a writer that builds its lines in place.
+    std::span<char> commit_line(std::int32_t channel, std::size_t count);
 
     // Appends the text and CR LF.  "" -> CR LF alone;  "a,b" -> "a,b" CR LF.
     void write_line(std::int32_t channel, std::string_view text);

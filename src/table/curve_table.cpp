@@ -77,16 +77,15 @@ class ChannelSink {
     }
 
     void end_line() {
-        commit();
-        channels_.write_line(channel_, {});
-        take_space();
+        use_space(channels_.commit_line(channel_, static_cast<std::size_t>(next_ - begin_)));
     }
 
   private:
     void commit() { channels_.commit_output(channel_, static_cast<std::size_t>(next_ - begin_)); }
 
-    void take_space() {
-        const std::span<char> space = channels_.output_space(channel_);
+    void take_space() { use_space(channels_.output_space(channel_)); }
+
+    void use_space(std::span<char> space) {
         begin_ = space.data();
         next_ = begin_;
         end_ = begin_ + space.size();

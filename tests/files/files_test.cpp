@@ -152,6 +152,27 @@ TEST_F(Files, TextBuiltInTheBufferIsAppendedAtItsCommit) {
     EXPECT_EQ(read_file("out.txt"), "abcdef\r\n" + fill + "g\r\n");
 }
 
+// A line built in place and ended by commit_line is the line write_line would write, also when
+// the text fills the buffer to its last byte or the line end crosses a buffer's end.
+TEST_F(Files, LineBuiltInTheBufferIsEndedAtItsCommit) {
+    channels().open_file(10, "out.txt");
+    std::span<char> space = channels().output_space(10);
+    std::memcpy(space.data(), "abcXX", 5);
+    space = channels().commit_line(10, 3);
+    EXPECT_EQ(space.size(), output_buffer_size - 5);
+    const std::string fill = patterned_text(space.size());  // fills the buffer exactly
+    std::memcpy(space.data(), fill.data(), fill.size());
+    space = channels().commit_line(10, fill.size());
+    EXPECT_EQ(fs::file_size("out.txt"), output_buffer_size);
+    EXPECT_EQ(space.size(), output_buffer_size - 2);
+    const std::string almost = patterned_text(space.size() - 1);  // CR LF crosses the end
+    std::memcpy(space.data(), almost.data(), almost.size());
+    space = channels().commit_line(10, almost.size());
+    EXPECT_EQ(space.size(), output_buffer_size - 1);
+    channels().close_file(10);
+    EXPECT_EQ(read_file("out.txt"), "abc\r\n" + fill + "\r\n" + almost + "\r\n");
+}
+
 TEST_F(Files, LargeTextPieceIsWrittenWhole) {
     const std::string text = patterned_text(3 * 1024 * 1024 + 5);
     channels().open_file(10, "big.txt");
