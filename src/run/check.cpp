@@ -55,16 +55,19 @@ table::PlannedTable planned_table(const parameters::RunParameters& p) {
                              curve_table_channel);
 }
 
-// The report of a parameter file a run can read, then the plan's words.
-std::vector<std::string> with_plan(std::vector<std::string> lines, int& marks,
-                                   const table::PlannedTable& planned) {
-    PlanWords words = plan_words(planned);
-    lines.insert(lines.end(), words.lines.begin(), words.lines.end());
-    marks += words.marks;
-    return lines;
+// The report's lines and the marks among them.
+struct Report {
+    std::vector<std::string> lines;
+    int marks = 0;
+};
+
+void append(Report& report, const std::vector<std::string>& lines, int marks) {
+    report.lines.insert(report.lines.end(), lines.begin(), lines.end());
+    report.marks += marks;
 }
 
-int report(files::Channels& channels, const std::vector<std::string>& lines, int marks) {
+// The lines on standard output, every control byte of the file shown escaped.
+void show(files::Channels& channels, const std::vector<std::string>& lines) {
     channels.write_console_lines([&] {
         std::vector<std::string> shown;
         for (const std::string& line : lines) {
@@ -72,12 +75,19 @@ int report(files::Channels& channels, const std::vector<std::string>& lines, int
         }
         return shown;
     });
-    return marks;
 }
 
-int status_of(files::Channels& channels, int marks) {
+// What a run would fail on: the lines, then the run's own diagnostic on standard error.
+int show_failure(files::Channels& channels, const std::vector<std::string>& lines,
+                 const files::RunFailure& failure) {
+    show(channels, lines);
+    return channels.fail_run(failure);
+}
+
+int show_success(files::Channels& channels, const Report& report) {
+    show(channels, report.lines);
     channels.end_run();
-    return marks > 0 ? check_status_marked : check_status_clean;
+    return report.marks > 0 ? check_status_marked : check_status_clean;
 }
 
 // No file a run could read by the name: a run writes the defaults there, or fails when
@@ -89,23 +99,32 @@ int check_without_file(files::Channels& channels) {
             channels.close_file(parameters::parameter_file_channel);
         }
     } catch (const files::RunFailure& failure) {
-        report(channels,
-               {std::string(parameter_file_name) + " is here but cannot be read: a run takes it",
-                "as absent, and stops when it writes the defaults into it, with this",
-                "diagnostic on standard error:"},
-               0);
-        return channels.fail_run(failure);
+        return show_failure(
+            channels,
+            {std::string(parameter_file_name) + " is here but cannot be read: a run takes it",
+             "as absent, and stops when it writes the defaults into it, with this",
+             "diagnostic on standard error:"},
+            failure);
     }
     channels.begin_statement(files::Statement::write, std::nullopt);
-    parameters::ReadingReport defaults = parameters::defaults_report();
-    std::vector<std::string> lines = {
-        "There is no " + std::string(parameter_file_name) + " here: a run would write it with",
-        "these defaults, and the usage notes " + std::string(usage_notes::usage_notes_name) + ".",
-    };
-    lines.insert(lines.end(), defaults.lines.begin(), defaults.lines.end());
-    int marks = defaults.marks;
-    lines = with_plan(std::move(lines), marks, planned_table(parameters::default_parameters()));
-    return status_of(channels, report(channels, lines, marks));
+    Report report{
+        {"There is no " + std::string(parameter_file_name) + " here: a run would write it with",
+         "these defaults, and the usage notes " + std::string(usage_notes::usage_notes_name) + "."},
+        0};
+    const parameters::ReadingReport defaults = parameters::defaults_report();
+    append(report, defaults.lines, defaults.marks);
+    const PlanWords plan = plan_words(planned_table(parameters::default_parameters()));
+    append(report, plan.lines, plan.marks);
+    return show_success(channels, report);
+}
+
+std::vector<std::string> read_failure_lines(const parameters::ParameterReading& reading) {
+    if (reading.failure->kind == parameters::ReadFailureKind::open) {
+        return {
+            std::string(parameter_file_name) + " cannot be opened for reading and writing, as a",
+            "run opens it. A run stops there, with this diagnostic on standard error:"};
+    }
+    return parameters::reading_report(reading).lines;
 }
 
 int check_steps(files::Channels& channels) {
@@ -115,29 +134,21 @@ int check_steps(files::Channels& channels) {
     const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
     channels.begin_statement(files::Statement::write, std::nullopt);
     if (reading.failure) {
-        std::vector<std::string> lines;
-        if (reading.failure->kind == parameters::ReadFailureKind::open) {
-            lines = {std::string(parameter_file_name) +
-                         " cannot be opened for reading and writing, as a",
-                     "run opens it. A run stops there, with this diagnostic on standard error:"};
-        } else {
-            lines = parameters::reading_report(reading).lines;
-        }
-        report(channels, lines, 0);
-        return channels.fail_run(reading.failure->diagnostic);
+        return show_failure(channels, read_failure_lines(reading), reading.failure->diagnostic);
     }
-    parameters::ReadingReport read = parameters::reading_report(reading);
-    int marks = read.marks;
+    Report report;
+    const parameters::ReadingReport read = parameters::reading_report(reading);
+    append(report, read.lines, read.marks);
     const table::PlannedTable planned = planned_table(reading.values);
-    std::vector<std::string> lines = with_plan(std::move(read.lines), marks, planned);
-    if (marks > 0) {
-        lines.emplace_back("Marked with ! : a run reads these values as shown.");
+    const PlanWords plan = plan_words(planned);
+    append(report, plan.lines, plan.marks);
+    if (report.marks > 0) {
+        report.lines.emplace_back("Marked with ! : a run reads these values as shown.");
     }
-    report(channels, lines, marks);
     if (planned.refusal) {
-        return channels.fail_run(*planned.refusal);
+        return show_failure(channels, report.lines, *planned.refusal);
     }
-    return status_of(channels, marks);
+    return show_success(channels, report);
 }
 
 }  // namespace
