@@ -31,6 +31,19 @@ class ForwardingSystem : public SystemCalls {
     Transfer write_standard_error(std::string_view text) override {
         return real().write_standard_error(text);
     }
+    Opened open_for_reading(const std::string& path) override {
+        return real().open_for_reading(path);
+    }
+    Timestamp modification_time(Handle handle) override { return real().modification_time(handle); }
+    bool standard_error_is_terminal() override { return real().standard_error_is_terminal(); }
+    FolderName temporary_folder() override { return real().temporary_folder(); }
+    SystemError remove_file(const std::string& path) override { return real().remove_file(path); }
+    SystemError rename_file(const std::string& from, const std::string& to) override {
+        return real().rename_file(from, to);
+    }
+    std::int64_t steady_milliseconds() override { return real().steady_milliseconds(); }
+    void clear_library_error() override { real().clear_library_error(); }
+    SystemError library_error() override { return real().library_error(); }
 
   protected:
     static SystemCalls& real() { return platform_system(); }
