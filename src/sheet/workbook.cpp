@@ -117,6 +117,11 @@ void Workbook::chart(const ChartPlan& plan) {
         }
     }
     chart_title_set_name(chart, plan.title.c_str());
+    // Spreadsheets' default of 18 points breaks the parameters' title over two lines.
+    lxw_chart_font title_font{};
+    title_font.size = 14;
+    title_font.bold = LXW_TRUE;
+    chart_title_set_name_font(chart, &title_font);
     chart_axis_set_name(chart->x_axis, std::string(drain_voltage_title).c_str());
     chart_axis_set_name(chart->y_axis, std::string(drain_current_title).c_str());
     check(chartsheet_set_chart(curves_, chart), "its chart");
