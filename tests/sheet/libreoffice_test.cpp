@@ -154,15 +154,6 @@ void expect_cells_of(const std::string& table, const std::string& exported, char
     }
 }
 
-// A table of the tool's rarer texts: a gate voltage past 99.9 V, infinities, NaN, three-digit
-// exponents, a negative subnormal's "-0.000000", a number of six digits before the point.
-const std::string rare_texts_table =
-    "VD V,Bound, 2.0 V,**** V\r\n"
-    "0.000000,0.000000,INF,-NaN\r\n"
-    "0.100000,0.999000+100,0.100000-299,-0.000000\r\n"
-    "1.00000,,0.123457E+07,-0.500000\r\n"
-    "123457.,,-INF,NaN\r\n";
-
 TEST(LibreOffice, TheTableSheetHoldsTheNumbersOfTheTablesText) {
     if (!soffice_installed()) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";

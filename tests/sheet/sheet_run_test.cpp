@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "e2e/tool_runner.hpp"
 #include "sheet/sheet_tables.hpp"
 #include "sheet/sheet_usage.hpp"
+#include "sheet/table_text.hpp"
 
 namespace mosfet::sheet {
 namespace {
@@ -75,6 +77,98 @@ TEST(SheetRun, WritesTheWorkbookOfTheDefaultTableBesideIt) {
     EXPECT_NE(chart.find("Drain voltage VD (V)"), std::string::npos);
     EXPECT_NE(chart.find("Drain current ID (mA)"), std::string::npos);
     EXPECT_NE(chart.find("VT = 2 V, VA = 100 V, K = 0.8 mA/V\u00b2"), std::string::npos);
+}
+
+// The cells of the Table sheet's XML as libxlsxwriter writes it in constant-memory mode, in
+// order: "<c r=\"B2\"><v>0.008008</v></c>" (a number) or "<c r=\"A1\" t=\"inlineStr\"><is><t>VD
+// V</t></is></c>" (a text); an empty cell is not there.
+struct SheetCell {
+    std::string reference;
+    bool text = false;
+    std::string content;
+};
+
+std::vector<SheetCell> sheet_cells(const std::string& xml) {
+    std::vector<SheetCell> cells;
+    for (std::size_t at = xml.find("<c r=\""); at != std::string::npos;
+         at = xml.find("<c r=\"", at + 1)) {
+        const std::size_t end = xml.find("</c>", at);
+        const std::string cell = xml.substr(at, end - at);
+        SheetCell parsed;
+        parsed.reference = cell.substr(6, cell.find('"', 6) - 6);
+        parsed.text = cell.find("t=\"inlineStr\"") != std::string::npos;
+        // A text with a blank around it has <t xml:space="preserve">.
+        const std::size_t content = cell.find('>', cell.find(parsed.text ? "<t" : "<v")) + 1;
+        parsed.content = cell.substr(content, cell.find('<', content) - content);
+        cells.push_back(parsed);
+    }
+    return cells;
+}
+
+std::string column_letters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return letters;
+}
+
+std::vector<std::string> split_at_commas(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(line.find(',', start), line.size());
+        cells.push_back(line.substr(start, end - start));
+        if (end == line.size()) {
+            return cells;
+        }
+        start = end + 1;
+    }
+}
+
+TEST(SheetRun, EveryCellOfTheTableSheetIsTheValueOfTheTablesText) {
+    e2e::ScratchFolder folder;
+    driver::RunParameters p;
+    p.VGDelta = 0.25;
+    p.NVGate = 30;
+    p.VDDelta = 0.125;
+    write_run_files(folder, p);
+    folder.write("rare.csv", rare_texts_table);
+    for (const std::string name : {"MOSFET_transistor_vi", "rare"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run_sheet(folder, {name + ".csv"}).exit_status, 0);
+        const auto cells =
+            sheet_cells(zip_part((folder / (name + ".xlsx")).string(), "xl/worksheets/sheet1.xml"));
+        std::size_t next = 0;
+        const std::vector<std::string> lines = e2e::crlf_lines(folder.read(name + ".csv"));
+        for (std::size_t row = 0; row + 1 < lines.size(); ++row) {
+            const std::vector<std::string> texts = split_at_commas(lines[row]);
+            for (std::size_t column = 0; column < texts.size(); ++column) {
+                const std::string reference = column_letters(column) + std::to_string(row + 1);
+                SCOPED_TRACE(reference + ": " + texts[column]);
+                if (texts[column].empty()) {
+                    continue;
+                }
+                ASSERT_LT(next, cells.size());
+                const SheetCell& cell = cells[next++];
+                EXPECT_EQ(cell.reference, reference);
+                const NumberText number = read_number_text(texts[column]);
+                if (row == 0 || !number.finite) {
+                    EXPECT_TRUE(cell.text);
+                    EXPECT_EQ(cell.content, texts[column]);
+                    continue;
+                }
+                EXPECT_FALSE(cell.text);
+                double value = 0.0;
+                const auto [end, error] = std::from_chars(
+                    cell.content.data(), cell.content.data() + cell.content.size(), value);
+                EXPECT_TRUE(error == std::errc{} &&
+                            end == cell.content.data() + cell.content.size());
+                EXPECT_EQ(value, number.value) << cell.content;
+            }
+        }
+        EXPECT_EQ(next, cells.size()) << "no cell beyond the table's";
+    }
 }
 
 TEST(SheetRun, TheSameTableGivesTheSameBytesWithItsTimeAsTheCreationTime) {
