@@ -37,6 +37,17 @@ struct Transfer {
     SystemError error = 0;
 };
 
+// Seconds since 1970-01-01 00:00 UTC, leap seconds not counted (POSIX time).
+struct Timestamp {
+    std::int64_t seconds = 0;
+    SystemError error = 0;
+};
+
+struct FolderName {
+    std::string path;
+    SystemError error = 0;
+};
+
 // What the run will do with a channel. Only a named pipe tells the two apart: it is opened for
 // one direction, without waiting for the other end, where a file is opened for both.
 enum class Direction { input, output };
@@ -84,6 +95,35 @@ class SystemCalls {
 
     // Waits until the user presses Enter in the console (or its input ends or fails).
     virtual void wait_for_enter() = 0;
+
+    // Opens an existing file for reading only, shared with others for reading and writing: a
+    // read-only file, or one in a read-only folder, opens too.
+    virtual Opened open_for_reading(const std::string& path) = 0;
+
+    // When the open file's content was last changed.
+    virtual Timestamp modification_time(Handle handle) = 0;
+
+    // True when standard error is a terminal (a console window) that a person watches.
+    virtual bool standard_error_is_terminal() = 0;
+
+    // The folder for temporary files that ordinary users can write: $TMPDIR or /tmp on POSIX,
+    // GetTempPathW's folder on Windows (never a drive's root).
+    virtual FolderName temporary_folder() = 0;
+
+    // Removes a file (not a folder).
+    virtual SystemError remove_file(const std::string& path) = 0;
+
+    // Gives the file `from` the name `to`, replacing a file of that name in one step.
+    virtual SystemError rename_file(const std::string& from, const std::string& to) = 0;
+
+    // A clock that only moves forward, in milliseconds from an arbitrary start.
+    virtual std::int64_t steady_milliseconds() = 0;
+
+    // The error that the C library's last failed file operation met (fopen, fwrite, fclose),
+    // for a library that writes its files itself: cleared first, then read after its call.
+    // 0 when none was recorded.
+    virtual void clear_library_error() = 0;
+    virtual SystemError library_error() = 0;
 };
 
 // A new implementation of the platform the tool is built for.

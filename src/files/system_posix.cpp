@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "files/system.hpp"
@@ -168,6 +171,60 @@ class PosixSystem final : public SystemCalls {
     // A terminal outlives the programs run in it: nothing to keep open.
     bool owns_console_window() override { return false; }
     void wait_for_enter() override {}
+
+    // O_NONBLOCK as in the probe: a named pipe with no writer does not hold the open.
+    Opened open_for_reading(const std::string& path) override {
+        const Opened opened = open_descriptor(path, O_RDONLY | O_NONBLOCK);
+        if (opened.error != 0) {
+            return opened;
+        }
+        const int fd = descriptor(opened.handle);
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            const SystemError error = last_error();
+            static_cast<void>(close_descriptor(fd));
+            return {-1, error};
+        }
+        return opened;
+    }
+
+    Timestamp modification_time(Handle handle) override {
+        struct stat info {};
+        if (::fstat(descriptor(handle), &info) != 0) {
+            return {0, last_error()};
+        }
+        return {static_cast<std::int64_t>(info.st_mtim.tv_sec), 0};
+    }
+
+    bool standard_error_is_terminal() override { return ::isatty(STDERR_FILENO) == 1; }
+
+    // The convention of POSIX programs: $TMPDIR when it names a folder, else /tmp.
+    FolderName temporary_folder() override {
+        const char* named = std::getenv("TMPDIR");
+        if (named != nullptr && named[0] == '/') {
+            struct stat info {};
+            if (::stat(named, &info) == 0 && S_ISDIR(info.st_mode)) {
+                return {named, 0};
+            }
+        }
+        return {"/tmp", 0};
+    }
+
+    SystemError remove_file(const std::string& path) override {
+        return ::unlink(path.c_str()) == 0 ? 0 : last_error();
+    }
+
+    SystemError rename_file(const std::string& from, const std::string& to) override {
+        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : last_error();
+    }
+
+    std::int64_t steady_milliseconds() override {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    }
+
+    void clear_library_error() override { errno = 0; }
+    SystemError library_error() override { return last_error(); }
 };
 
 }  // namespace

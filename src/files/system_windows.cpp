@@ -11,7 +11,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <new>
 
 #include "files/system.hpp"
@@ -112,6 +114,29 @@ Transfer write_standard(DWORD which, std::string_view text) {
     return write_handle(handle, text.data(), text.size());
 }
 
+// The UTF-16 name as UTF-8; nothing when it does not convert.
+std::string narrow_name(const wchar_t* wide, std::size_t size) {
+    if (size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+        return {};
+    }
+    const int wide_size = static_cast<int>(size);
+    const int narrow_size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide, wide_size, nullptr, 0, nullptr, nullptr);
+    if (narrow_size <= 0) {
+        return {};
+    }
+    std::string narrow(static_cast<std::size_t>(narrow_size), '\0');
+    if (::WideCharToMultiByte(CP_UTF8, 0, wide, wide_size, narrow.data(), narrow_size, nullptr,
+                              nullptr) != narrow_size) {
+        return {};
+    }
+    return narrow;
+}
+
+// FILETIME counts 100 ns from 1601-01-01; POSIX time seconds from 1970-01-01.
+constexpr std::int64_t filetime_per_second = 10'000'000;
+constexpr std::int64_t filetime_at_1970 = 116'444'736'000'000'000;
+
 class WindowsSystem final : public SystemCalls {
   public:
     // No "insert a disk" or "cannot open" dialog box: the call fails and the run says why.
@@ -193,6 +218,97 @@ class WindowsSystem final : public SystemCalls {
 
     bool owns_console_window() override { return alone_in_console_window(); }
     void wait_for_enter() override { read_console_line(); }
+
+    Opened open_for_reading(const std::string& path) override {
+        return create_file(path, GENERIC_READ, OPEN_EXISTING);
+    }
+
+    Timestamp modification_time(Handle handle) override {
+        FILETIME written{};
+        if (!::GetFileTime(native(handle), nullptr, nullptr, &written)) {
+            return {0, last_error()};
+        }
+        const std::int64_t ticks = static_cast<std::int64_t>(
+            (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime);
+        return {(ticks - filetime_at_1970) / filetime_per_second, 0};
+    }
+
+    // Only a console has a console mode; a redirected standard error (a file, a pipe) has none.
+    bool standard_error_is_terminal() override {
+        DWORD mode = 0;
+        const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+               ::GetConsoleMode(handle, &mode) != 0;
+    }
+
+    // GetTempPathW gives %TMP%, %TEMP% or %USERPROFILE%, falling back to the Windows folder.
+    // A drive's root ("C:\"), which ordinary users cannot write, is refused rather than used.
+    FolderName temporary_folder() override {
+        wchar_t wide[MAX_PATH + 2] = {};
+        const DWORD size = ::GetTempPathW(MAX_PATH + 1, wide);
+        if (size == 0 || size > MAX_PATH + 1) {
+            return {{}, size == 0 ? last_error() : ERROR_FILENAME_EXCED_RANGE};
+        }
+        std::size_t length = size;
+        while (length > 0 && (wide[length - 1] == L'\\' || wide[length - 1] == L'/')) {
+            --length;
+        }
+        const bool drive_root = length <= 2;
+        std::string path = narrow_name(wide, length);
+        if (drive_root || path.empty()) {
+            return {{}, ERROR_PATH_NOT_FOUND};
+        }
+        return {path, 0};
+    }
+
+    SystemError remove_file(const std::string& path) override {
+        const WideName wide = wide_name(path);
+        if (wide.error != 0) {
+            return wide.error;
+        }
+        return ::DeleteFileW(wide.name.c_str()) ? 0 : last_error();
+    }
+
+    // A file that a spreadsheet holds open, or a read-only one, is not replaced: the system's
+    // error says why.
+    SystemError rename_file(const std::string& from, const std::string& to) override {
+        const WideName wide_from = wide_name(from);
+        const WideName wide_to = wide_name(to);
+        if (wide_from.error != 0 || wide_to.error != 0) {
+            return wide_from.error != 0 ? wide_from.error : wide_to.error;
+        }
+        return ::MoveFileExW(wide_from.name.c_str(), wide_to.name.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : last_error();
+    }
+
+    std::int64_t steady_milliseconds() override {
+        return static_cast<std::int64_t>(::GetTickCount64());
+    }
+
+    // The C runtime keeps the system's own error of a failed file operation in _doserrno.
+    void clear_library_error() override {
+        errno = 0;
+        _doserrno = 0;
+    }
+    SystemError library_error() override {
+        if (_doserrno != 0) {
+            return static_cast<SystemError>(_doserrno);
+        }
+        switch (errno) {
+            case 0:
+                return 0;
+            case ENOSPC:
+                return ERROR_DISK_FULL;
+            case EACCES:
+                return ERROR_ACCESS_DENIED;
+            case ENOENT:
+                return ERROR_FILE_NOT_FOUND;
+            default:
+                return ERROR_GEN_FAILURE;
+        }
+    }
 };
 
 // The system's message for the error in one language (0: the system's choice), as UTF-8 on one

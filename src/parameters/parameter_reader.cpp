@@ -85,9 +85,9 @@ ParameterReading read_parameter_lines(files::LineReader& reader) {
     return reading;
 }
 
-ParameterReading read_parameter_file(files::Channels& channels) {
+ParameterReading read_parameter_file(files::Channels& channels, std::string_view name) {
     try {
-        channels.open_file(parameter_file_channel, parameter_file_name, files::Direction::input);
+        channels.open_file(parameter_file_channel, name, files::Direction::input);
     } catch (const files::RunFailure& failure) {
         ParameterReading reading;
         reading.failure = ReadFailure{ReadFailureKind::open, 0, std::nullopt, 0, failure};

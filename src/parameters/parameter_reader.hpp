@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/diagnostics.hpp"
@@ -53,8 +54,10 @@ struct ParameterReading {
     std::optional<ReadFailure> failure;
 };
 
-// Opens the parameter file on its channel for input, reads it and closes it.
-ParameterReading read_parameter_file(files::Channels& channels);
+// Opens the parameter file on its channel for input, reads it and closes it. A run reads it in
+// the working folder; a program beside a table may name it in the table's folder.
+ParameterReading read_parameter_file(files::Channels& channels,
+                                     std::string_view name = parameter_file_name);
 
 // The reading itself, from the first line of the reader's file.
 ParameterReading read_parameter_lines(files::LineReader& reader);

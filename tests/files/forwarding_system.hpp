@@ -36,6 +36,20 @@ class ForwardingSystem : public SystemCalls {
     bool owns_console_window() override { return real().owns_console_window(); }
     void wait_for_enter() override { real().wait_for_enter(); }
 
+    Opened open_for_reading(const std::string& path) override {
+        return real().open_for_reading(path);
+    }
+    Timestamp modification_time(Handle handle) override { return real().modification_time(handle); }
+    bool standard_error_is_terminal() override { return real().standard_error_is_terminal(); }
+    FolderName temporary_folder() override { return real().temporary_folder(); }
+    SystemError remove_file(const std::string& path) override { return real().remove_file(path); }
+    SystemError rename_file(const std::string& from, const std::string& to) override {
+        return real().rename_file(from, to);
+    }
+    std::int64_t steady_milliseconds() override { return real().steady_milliseconds(); }
+    void clear_library_error() override { real().clear_library_error(); }
+    SystemError library_error() override { return real().library_error(); }
+
   protected:
     SystemCalls& real() { return *real_; }
 

@@ -37,6 +37,18 @@ class MemorySystem : public SystemCalls {
     Transfer write_standard_error(std::string_view text) override { return {text.size(), 0}; }
     bool owns_console_window() override { return false; }
     void wait_for_enter() override {}
+    Opened open_for_reading(const std::string&) override {
+        taken_ = 0;
+        return {3, 0};
+    }
+    Timestamp modification_time(Handle) override { return {0, 0}; }
+    bool standard_error_is_terminal() override { return false; }
+    FolderName temporary_folder() override { return {"/tmp", 0}; }
+    SystemError remove_file(const std::string&) override { return 0; }
+    SystemError rename_file(const std::string&, const std::string&) override { return 0; }
+    std::int64_t steady_milliseconds() override { return 0; }
+    void clear_library_error() override {}
+    SystemError library_error() override { return 0; }
 
   private:
     std::string bytes_;

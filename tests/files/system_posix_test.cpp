@@ -1,9 +1,18 @@
 // The POSIX system calls' errors as the diagnostic words them.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "files/diagnostics.hpp"
 #include "files/system.hpp"
@@ -30,6 +39,95 @@ TEST(RaiseFailure, CarriesHeadingAndMessage) {
         EXPECT_EQ(f.message, "Access Denied.");
         EXPECT_EQ(f.channel, 11);
     }
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class SystemCallsFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("system-calls-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(SystemCallsFolder, AReadOnlyFileOpensForReadingWithItsModificationTime) {
+    const std::unique_ptr<SystemCalls> owned = platform_system();
+    SystemCalls& system = *owned;
+    write("table.csv", "a,b\r\n");
+    ASSERT_EQ(::chmod(path("table.csv").c_str(), 0444), 0);
+    const timespec times[2] = {{1577934245, 0}, {1577934245, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("table.csv").c_str(), times, 0), 0);
+
+    const Opened opened = system.open_for_reading(path("table.csv"));
+    ASSERT_EQ(opened.error, 0U);
+    char buffer[16] = {};
+    EXPECT_EQ(system.read_some(opened.handle, buffer, sizeof buffer).done, 5U);
+    EXPECT_EQ(system.modification_time(opened.handle).seconds, 1577934245);
+    EXPECT_EQ(system.close(opened.handle), 0U);
+    EXPECT_EQ(system.open_for_reading(path("absent.csv")).error, static_cast<SystemError>(ENOENT));
+}
+
+TEST_F(SystemCallsFolder, RenameReplacesRemoveRemovesAFileNotAFolder) {
+    const std::unique_ptr<SystemCalls> owned = platform_system();
+    SystemCalls& system = *owned;
+    write("new", "new");
+    write("old", "old");
+    EXPECT_EQ(system.rename_file(path("new"), path("old")), 0U);
+    EXPECT_FALSE(std::filesystem::exists(path("new")));
+    std::ifstream renamed(path("old"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(renamed), {}), "new");
+    EXPECT_EQ(system.remove_file(path("old")), 0U);
+    EXPECT_FALSE(std::filesystem::exists(path("old")));
+    EXPECT_EQ(system.remove_file(path("old")), static_cast<SystemError>(ENOENT));
+    std::filesystem::create_directory(path("folder"));
+    EXPECT_NE(system.remove_file(path("folder")), 0U);
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
+}
+
+TEST_F(SystemCallsFolder, TheTemporaryFolderIsTmpdirWhenItNamesAFolder) {
+    const std::unique_ptr<SystemCalls> owned = platform_system();
+    SystemCalls& system = *owned;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string kept = saved != nullptr ? saved : "";
+    ::setenv("TMPDIR", folder_.c_str(), 1);
+    EXPECT_EQ(system.temporary_folder().path, folder_.string());
+    ::setenv("TMPDIR", path("absent").c_str(), 1);
+    EXPECT_EQ(system.temporary_folder().path, "/tmp");
+    ::setenv("TMPDIR", "relative", 1);
+    EXPECT_EQ(system.temporary_folder().path, "/tmp");
+    if (saved != nullptr) {
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+TEST_F(SystemCallsFolder, TheCLibrarysErrorIsTheOneItsLastFileOperationMet) {
+    const std::unique_ptr<SystemCalls> owned = platform_system();
+    SystemCalls& system = *owned;
+    system.clear_library_error();
+    EXPECT_EQ(system.library_error(), 0U);
+    EXPECT_EQ(std::fopen(path("absent/file").c_str(), "rb"), nullptr);
+    EXPECT_EQ(system.library_error(), static_cast<SystemError>(ENOENT));
+    system.clear_library_error();
+    EXPECT_EQ(system.library_error(), 0U);
+}
+
+TEST(SystemCalls, TheSteadyClockNeverGoesBack) {
+    const std::unique_ptr<SystemCalls> owned = platform_system();
+    SystemCalls& system = *owned;
+    const std::int64_t first = system.steady_milliseconds();
+    EXPECT_GE(system.steady_milliseconds(), first);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "sheet/curve_names.hpp"
+
+#include <algorithm>
+
+#include "model/device_model.hpp"
+#include "numbers/compact_field.hpp"
+#include "numbers/output_fields.hpp"
+#include "parameters/parameter_table.hpp"
+#include "sheet/words.hpp"
+#include "table/sweep.hpp"
+
+namespace mosfet::sheet {
+namespace {
+
+constexpr int header_field_width = 4;
+constexpr int label_width = 24;
+constexpr int most_label_decimals = 6;
+
+std::string_view without_blanks_around(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+table::SweepPlan plan_of(const ParameterValues& v) {
+    return table::plan_sweep(parameters::model_parameters(v), v.VGDelta, v.NVGate);
+}
+
+std::string compact_text(double x) {
+    std::array<char, numbers::compact_general_room> text{};
+    const char* stop = numbers::compact_general_15_6(x, text.data());
+    return std::string(text.data(), static_cast<std::size_t>(stop - text.data()));
+}
+
+// The gate voltage with `decimals` decimals, or its 15/6 text when it is too large for that.
+std::string gate_label(double VG, int decimals) {
+    const std::string field = numbers::fixed_field(VG, label_width, decimals);
+    if (field.find('*') != std::string::npos) {
+        return compact_text(VG);
+    }
+    return std::string(without_blanks_around(field));
+}
+
+std::vector<std::string> gate_labels(const table::SweepPlan& plan, int decimals) {
+    std::vector<std::string> labels;
+    for (std::int64_t i = 0; i < plan.curve_count; ++i) {
+        labels.push_back(gate_label(table::gate_voltage(plan, i), decimals));
+    }
+    return labels;
+}
+
+bool neighbours_differ(const std::vector<std::string>& labels) {
+    return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
+}
+
+}  // namespace
+
+bool parameters_match_header(const ParameterValues& values,
+                             const std::vector<std::string>& gate_fields) {
+    const table::SweepPlan plan = plan_of(values);
+    if (plan.curve_count != static_cast<std::int64_t>(gate_fields.size())) {
+        return false;
+    }
+    for (std::int64_t i = 0; i < plan.curve_count; ++i) {
+        const double VG = table::gate_voltage(plan, i);
+        if (numbers::fixed_field(VG, header_field_width, 1) !=
+            gate_fields[static_cast<std::size_t>(i)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> series_names_from_parameters(const ParameterValues& values) {
+    const table::SweepPlan plan = plan_of(values);
+    std::vector<std::string> labels = gate_labels(plan, 1);
+    for (int decimals = 2; decimals <= most_label_decimals && !neighbours_differ(labels);
+         ++decimals) {
+        labels = gate_labels(plan, decimals);
+    }
+    for (std::string& label : labels) {
+        label = "VG = " + label + " V";
+    }
+    return labels;
+}
+
+std::vector<std::string> series_names_from_header(const std::vector<std::string>& gate_fields) {
+    std::vector<std::string> names;
+    names.reserve(gate_fields.size());
+    for (const std::string& field : gate_fields) {
+        names.push_back("VG = " + std::string(without_blanks_around(field)) + " V");
+    }
+    return names;
+}
+
+std::string short_number(double x) {
+    std::string text = compact_text(x);
+    // The mantissa ends at the exponent: its letter, or the sign of a three-digit exponent.
+    const std::size_t exponent = std::min(text.find_first_of("E+-", 1), text.size());
+    std::string mantissa = text.substr(0, exponent);
+    if (mantissa.find('.') != std::string::npos) {
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        if (mantissa.back() == '.') {
+            mantissa.pop_back();
+        }
+    }
+    return mantissa + text.substr(exponent);
+}
+
+std::string chart_title(const std::optional<ParameterValues>& values, std::string_view table_name,
+                        std::int64_t stride, std::int64_t curve_count) {
+    std::string title;
+    if (values) {
+        // The currents are in milliamperes, so K is shown per milliampere too.
+        title = "Drain-current curves: VT = " + short_number(values->VTransition) +
+                " V, VA = " + short_number(values->V_DS_Early) +
+                " V, K = " + short_number(values->K_conductance_parameter * 1000.0) + " mA/V\u00b2";
+    } else {
+        title = "Drain-current curves of " + std::string(table_name);
+    }
+    if (stride > 1) {
+        title += " (one curve in " + count_text(stride) + " of " + count_text(curve_count) +
+                 " drawn, the first and the last among them)";
+    }
+    return title;
+}
+
+std::array<ParameterRow, parameters::parameter_count> parameter_rows(const ParameterValues& v) {
+    std::array<ParameterRow, parameters::parameter_count> rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const parameters::ParameterDescription& parameter = parameters::parameter_table[i];
+        const double value = parameter.kind == parameters::FieldKind::integer
+                                 ? static_cast<double>(v.*parameter.integer)
+                                 : v.*parameter.real;
+        rows[i] = {parameter.name, value, parameter.unit, v.typed[i]};
+    }
+    return rows;
+}
+
+}  // namespace mosfet::sheet

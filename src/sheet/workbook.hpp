@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/system.hpp"
+#include "sheet/chart_plan.hpp"
+#include "sheet/curve_names.hpp"
+
+// The workbook, through libxlsxwriter (the only file that calls it): a chart sheet "Curves",
+// active when the workbook opens, a worksheet "Table" written row by row in the library's
+// constant-memory mode, and an optional worksheet "Parameters". Nothing reaches the file before
+// close(); a Workbook destroyed without close() leaves no file of its own behind.
+//
+// Every failure throws a SheetFailure naming `file_name`, with the system's reason when the
+// library met one.
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_chartsheet;
+
+namespace mosfet::sheet {
+
+struct WorkbookSetup {
+    std::string path;              // where the library writes the file
+    std::string file_name;         // how messages name it
+    std::string temporary_folder;  // for the library's temporary files
+    std::int64_t created = 0;      // POSIX seconds: the workbook's creation time
+    bool with_parameters = false;
+    bool large = false;  // parts of 4 GiB or more: the zip needs its 64-bit extensions
+};
+
+class Workbook {
+  public:
+    Workbook(files::SystemCalls& system, WorkbookSetup setup);
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Table sheet cells, row by row: a row's cells in any order, rows only forward.
+    void table_text(std::uint32_t row, std::uint16_t column, std::string_view text);
+    void table_number(std::uint32_t row, std::uint16_t column, double value);
+    // Keeps row 0 in view while scrolling.
+    void freeze_header();
+
+    void parameters(const std::array<ParameterRow, parameters::parameter_count>& rows);
+    void chart(const ChartPlan& plan);
+
+    // Writes the file: all of it, or a failure.
+    void close();
+
+  private:
+    [[noreturn]] void fail(std::string_view what, int library_error, bool touched_files);
+    void check(int library_error, std::string_view doing);
+
+    files::SystemCalls& system_;
+    WorkbookSetup setup_;
+    lxw_workbook* workbook_ = nullptr;
+    lxw_chartsheet* curves_ = nullptr;
+    lxw_worksheet* table_ = nullptr;
+    lxw_worksheet* parameters_ = nullptr;
+    std::string text_;  // a cell's text with its terminating NUL, reused
+};
+
+}  // namespace mosfet::sheet

@@ -1,0 +1,238 @@
+// The workbook in a real spreadsheet program: LibreOffice Calc, headless, converts its Table sheet
+// back to text and re-saves its chart, and the test reads what Calc made of them. Skipped when
+// soffice is not installed (tools/install-deps installs it).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/tool_runner.hpp"
+#include "sheet/sheet_tables.hpp"
+#include "sheet/table_text.hpp"
+
+namespace mosfet::sheet {
+namespace {
+
+// Calc's text export of the second sheet (Table): ";" between cells, text cells in double
+// quotes, numbers unformatted, UTF-8.
+constexpr const char* table_sheet_export =
+    "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,true,false,false,false,2";
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool soffice_installed() {
+    return std::system("command -v soffice > /dev/null 2>&1") == 0;
+}
+
+// A profile of its own for each test (Calc would share and lock the user's), and in it the
+// locale for the whole program: "de-DE" is a decimal-comma language.
+class Calc {
+  public:
+    Calc(const e2e::ScratchFolder& folder, const std::string& locale) : profile_(folder / "calc") {
+        std::filesystem::create_directories(profile_ / "user");
+        write_file(
+            profile_ / "user" / "registrymodifications.xcu",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+            "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+            "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+            "oor:op=\"fuse\"><value>" +
+                locale + "</value></prop></item>\n</oor:items>\n");
+    }
+
+    // Converts `input` into `out_folder`; Calc's writes are bounded like the tool's.
+    void convert(const std::filesystem::path& input, const std::string& filter,
+                 const std::filesystem::path& out_folder) const {
+        const std::string command =
+            "ulimit -f 524288; timeout 300 soffice -env:UserInstallation=file://" +
+            profile_.string() + " --headless --convert-to '" + filter + "' --outdir '" +
+            out_folder.string() + "' '" + input.string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+  private:
+    std::filesystem::path profile_;
+};
+
+struct ExportedCell {
+    bool text = false;
+    std::string content;
+};
+
+// Calc's export: no cell of these tables holds a ";" or a quote, so a plain split will do.
+// Calc ends its lines with LF, the table with CR LF; either goes.
+std::vector<std::string> text_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::vector<ExportedCell>> exported_cells(const std::string& bytes) {
+    std::vector<std::vector<ExportedCell>> rows;
+    for (const std::string& line : text_lines(bytes)) {
+        if (line.empty()) {
+            continue;
+        }
+        std::vector<ExportedCell> row;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = std::min(line.find(';', start), line.size());
+            std::string cell = line.substr(start, end - start);
+            const bool quoted = cell.size() >= 2 && cell.front() == '"' && cell.back() == '"';
+            row.push_back({quoted, quoted ? cell.substr(1, cell.size() - 2) : cell});
+            if (end == line.size()) {
+                break;
+            }
+            start = end + 1;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(line.find(separator, start), line.size());
+        cells.push_back(line.substr(start, end - start));
+        if (end == line.size()) {
+            return cells;
+        }
+        start = end + 1;
+    }
+}
+
+// Every cell of the Table sheet, as Calc shows it, against the table's text: the header and
+// INF/NaN as text, an empty Bound empty, every other cell the number its text holds.
+void expect_cells_of(const std::string& table, const std::string& exported, char decimal) {
+    const std::vector<std::string> lines = text_lines(table);
+    const auto cells = exported_cells(exported);
+    ASSERT_EQ(cells.size(), lines.size());
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const std::vector<std::string> texts = split(lines[r], ',');
+        ASSERT_EQ(cells[r].size(), texts.size()) << "row " << r;
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c) + ": " +
+                         texts[c]);
+            const ExportedCell& cell = cells[r][c];
+            const NumberText number = read_number_text(texts[c]);
+            if (r == 0 || (number.valid && !number.finite)) {
+                EXPECT_TRUE(cell.text);
+                EXPECT_EQ(cell.content, texts[c]);
+            } else if (texts[c].empty()) {
+                EXPECT_EQ(cell.content, "");
+            } else {
+                ASSERT_TRUE(number.valid);
+                EXPECT_FALSE(cell.text) << cell.content;
+                std::string shown = cell.content;
+                std::replace(shown.begin(), shown.end(), decimal, '.');
+                double value = 0.0;
+                const auto [end, error] =
+                    std::from_chars(shown.data(), shown.data() + shown.size(), value);
+                EXPECT_TRUE(error == std::errc{} && end == shown.data() + shown.size()) << shown;
+                EXPECT_EQ(value, number.value) << shown;
+            }
+        }
+    }
+}
+
+TEST(LibreOffice, TheTableSheetHoldsTheNumbersOfTheTablesText) {
+    if (!soffice_installed()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    e2e::ScratchFolder folder;
+    parameters::RunParameters p = parameters::default_parameters();
+    p.VGDelta = 0.5;
+    p.NVGate = 9;
+    p.VDDelta = 0.25;
+    p.VDmax = 12.0;
+    write_run_files(folder, p);
+    folder.write("rare.csv", rare_texts_table);
+    e2e::RunOptions options = e2e::with_file_size_limit(std::uint64_t{64} << 20);
+    ASSERT_EQ(e2e::run_tool(folder, options).exit_status, 0);
+    options.arguments = {"rare.csv"};
+    ASSERT_EQ(e2e::run_tool(folder, options).exit_status, 0);
+
+    const Calc calc(folder, "en-US");
+    calc.convert(folder / "MOSFET_transistor_vi.xlsx", table_sheet_export, folder / "out");
+    calc.convert(folder / "rare.xlsx", table_sheet_export, folder / "out");
+    expect_cells_of(folder.read("MOSFET_transistor_vi.csv"),
+                    folder.read("out/MOSFET_transistor_vi-Table.csv"), '.');
+    expect_cells_of(rare_texts_table, folder.read("out/rare-Table.csv"), '.');
+}
+
+TEST(LibreOffice, WithGermanSettingsTheWorkbookIsNumbersWhereTheTableIsText) {
+    if (!soffice_installed()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    e2e::ScratchFolder folder;
+    write_run_files(folder, parameters::default_parameters());
+    ASSERT_EQ(e2e::run_tool(folder, e2e::with_file_size_limit(std::uint64_t{16} << 20)).exit_status,
+              0);
+    const Calc calc(folder, "de-DE");
+    calc.convert(folder / "MOSFET_transistor_vi.xlsx", table_sheet_export, folder / "out");
+    expect_cells_of(folder.read("MOSFET_transistor_vi.csv"),
+                    folder.read("out/MOSFET_transistor_vi-Table.csv"), ',');
+
+    // The table itself, opened with the same settings, is text: what the workbook replaces.
+    calc.convert(folder / "MOSFET_transistor_vi.csv",
+                 "txt:Text - txt - csv (StarCalc):59,34,76,1,,0,true,true,false,false,false,1",
+                 folder / "out");
+    // Calc names the export after the file and its one sheet.
+    const auto imported =
+        exported_cells(folder.read("out/MOSFET_transistor_vi-MOSFET_transistor_vi.txt"));
+    ASSERT_GT(imported.size(), 2U);
+    EXPECT_TRUE(imported[2][0].text) << imported[2][0].content;
+    EXPECT_EQ(imported[2][0].content, "0.100000");
+}
+
+TEST(LibreOffice, TheChartHasItsSeriesNamesAndAxisTitlesAndOpensFirst) {
+    if (!soffice_installed()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    e2e::ScratchFolder folder;
+    write_run_files(folder, parameters::default_parameters());
+    ASSERT_EQ(e2e::run_tool(folder, e2e::with_file_size_limit(std::uint64_t{16} << 20)).exit_status,
+              0);
+    // Calc reads the workbook and saves it again in its own words.
+    const Calc calc(folder, "en-US");
+    calc.convert(folder / "MOSFET_transistor_vi.xlsx", "xlsx", folder / "out");
+    const std::string saved = (folder / "out" / "MOSFET_transistor_vi.xlsx").string();
+    const std::string chart = zip_part(saved, "xl/charts/chart1.xml");
+    EXPECT_NE(chart.find("<c:scatterChart>"), std::string::npos);
+    EXPECT_EQ(occurrences(chart, "<c:ser>"), 8U);
+    for (const std::string name :
+         {"VG = 2.0 V", "VG = 5.0 V", "VG = 8.0 V", "Edge of saturation (Bound)",
+          "Drain voltage VD (V)", "Drain current ID (mA)",
+          "Drain-current curves: VT = 2 V, VA = 100 V, K = 0.8 mA/V\u00b2"}) {
+        EXPECT_NE(chart.find(">" + name + "<"), std::string::npos) << name;
+    }
+    // Calc computed the series from the Table sheet's cells: the last current of 8.0 V.
+    EXPECT_NE(chart.find("<c:v>34.56</c:v>"), std::string::npos);
+    const std::string book = zip_part(saved, "xl/workbook.xml");
+    const std::size_t curves = book.find("<sheet name=\"Curves\"");
+    ASSERT_NE(curves, std::string::npos);
+    EXPECT_LT(curves, book.find("<sheet name=\"Table\""));
+    EXPECT_NE(book.find("activeTab=\"0\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mosfet::sheet

@@ -1,0 +1,431 @@
+// mosfet-vi-sheet as a person runs it: the built program in a scratch folder of its own, its
+// writes bounded by a file-size limit.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/tool_runner.hpp"
+#include "sheet/sheet_tables.hpp"
+#include "sheet/sheet_usage.hpp"
+#include "sheet/table_text.hpp"
+
+namespace mosfet::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t write_limit = std::uint64_t{64} << 20;
+const std::string table = "MOSFET_transistor_vi.csv";
+const std::string parameters = "MOSFET_input_data.txt";
+const std::string workbook = "MOSFET_transistor_vi.xlsx";
+
+e2e::ToolRun run_sheet(const e2e::ScratchFolder& folder, std::vector<std::string> arguments = {},
+                       e2e::RunOptions options = e2e::with_file_size_limit(write_limit)) {
+    options.arguments = std::move(arguments);
+    if (!options.file_size_limit) {
+        options.file_size_limit = write_limit;
+    }
+    return e2e::run_tool(folder, options);
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text.append(line).append("\r\n");
+    }
+    return text;
+}
+
+std::string failure(const std::string& message) {
+    return "mosfet-vi-sheet: " + message + "\r\n";
+}
+
+TEST(SheetRun, WritesTheWorkbookOfTheDefaultTableBesideIt) {
+    e2e::ScratchFolder folder;
+    write_run_files(folder, parameters::default_parameters());
+    const e2e::ToolRun run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 7 curves, 76 rows.\r\n");
+    EXPECT_EQ(run.err, "") << "no progress where standard error is not a terminal";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{parameters, table, workbook}));
+
+    const std::string book = (folder / workbook).string();
+    const std::string sheets = zip_part(book, "xl/workbook.xml");
+    const std::size_t curves = sheets.find("name=\"Curves\"");
+    const std::size_t table_sheet = sheets.find("name=\"Table\"");
+    const std::size_t parameter_sheet = sheets.find("name=\"Parameters\"");
+    ASSERT_NE(curves, std::string::npos);
+    ASSERT_NE(table_sheet, std::string::npos);
+    ASSERT_NE(parameter_sheet, std::string::npos);
+    EXPECT_LT(curves, table_sheet);
+    EXPECT_LT(table_sheet, parameter_sheet);
+
+    const std::string chart = zip_part(book, "xl/charts/chart1.xml");
+    EXPECT_EQ(occurrences(chart, "<c:ser>"), 8U);
+    EXPECT_EQ(occurrences(chart, "<c:v>VG = "), 7U);
+    EXPECT_EQ(occurrences(chart, "<c:v>Edge of saturation (Bound)</c:v>"), 1U);
+    EXPECT_NE(chart.find("<c:f>Table!$B$2:$B$63</c:f>"), std::string::npos)
+        << "the Bound series covers the rows up to VD = 6 only";
+    EXPECT_NE(chart.find("<c:f>Table!$I$2:$I$77</c:f>"), std::string::npos);
+    EXPECT_NE(chart.find("Drain voltage VD (V)"), std::string::npos);
+    EXPECT_NE(chart.find("Drain current ID (mA)"), std::string::npos);
+    EXPECT_NE(chart.find("VT = 2 V, VA = 100 V, K = 0.8 mA/V\u00b2"), std::string::npos);
+}
+
+// The cells of the Table sheet's XML as libxlsxwriter writes it in constant-memory mode, in
+// order: "<c r=\"B2\"><v>0.008008</v></c>" (a number) or "<c r=\"A1\" t=\"inlineStr\"><is><t>VD
+// V</t></is></c>" (a text); an empty cell is not there.
+struct SheetCell {
+    std::string reference;
+    bool text = false;
+    std::string content;
+};
+
+std::vector<SheetCell> sheet_cells(const std::string& xml) {
+    std::vector<SheetCell> cells;
+    for (std::size_t at = xml.find("<c r=\""); at != std::string::npos;
+         at = xml.find("<c r=\"", at + 1)) {
+        const std::size_t end = xml.find("</c>", at);
+        const std::string cell = xml.substr(at, end - at);
+        SheetCell parsed;
+        parsed.reference = cell.substr(6, cell.find('"', 6) - 6);
+        parsed.text = cell.find("t=\"inlineStr\"") != std::string::npos;
+        // A text with a blank around it has <t xml:space="preserve">.
+        const std::size_t content = cell.find('>', cell.find(parsed.text ? "<t" : "<v")) + 1;
+        parsed.content = cell.substr(content, cell.find('<', content) - content);
+        cells.push_back(parsed);
+    }
+    return cells;
+}
+
+std::string column_letters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return letters;
+}
+
+std::vector<std::string> split_at_commas(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(line.find(',', start), line.size());
+        cells.push_back(line.substr(start, end - start));
+        if (end == line.size()) {
+            return cells;
+        }
+        start = end + 1;
+    }
+}
+
+TEST(SheetRun, EveryCellOfTheTableSheetIsTheValueOfTheTablesText) {
+    e2e::ScratchFolder folder;
+    parameters::RunParameters p = parameters::default_parameters();
+    p.VGDelta = 0.25;
+    p.NVGate = 30;
+    p.VDDelta = 0.125;
+    write_run_files(folder, p);
+    folder.write("rare.csv", rare_texts_table);
+    for (const std::string name : {"MOSFET_transistor_vi", "rare"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run_sheet(folder, {name + ".csv"}).exit_status, 0);
+        const auto cells =
+            sheet_cells(zip_part((folder / (name + ".xlsx")).string(), "xl/worksheets/sheet1.xml"));
+        std::size_t next = 0;
+        const std::vector<std::string> lines = e2e::crlf_lines(folder.read(name + ".csv"));
+        for (std::size_t row = 0; row + 1 < lines.size(); ++row) {
+            const std::vector<std::string> texts = split_at_commas(lines[row]);
+            for (std::size_t column = 0; column < texts.size(); ++column) {
+                const std::string reference = column_letters(column) + std::to_string(row + 1);
+                SCOPED_TRACE(reference + ": " + texts[column]);
+                if (texts[column].empty()) {
+                    continue;
+                }
+                ASSERT_LT(next, cells.size());
+                const SheetCell& cell = cells[next++];
+                EXPECT_EQ(cell.reference, reference);
+                const NumberText number = read_number_text(texts[column]);
+                if (row == 0 || !number.finite) {
+                    EXPECT_TRUE(cell.text);
+                    EXPECT_EQ(cell.content, texts[column]);
+                    continue;
+                }
+                EXPECT_FALSE(cell.text);
+                double value = 0.0;
+                const auto [end, error] = std::from_chars(
+                    cell.content.data(), cell.content.data() + cell.content.size(), value);
+                EXPECT_TRUE(error == std::errc{} &&
+                            end == cell.content.data() + cell.content.size());
+                EXPECT_EQ(value, number.value) << cell.content;
+            }
+        }
+        EXPECT_EQ(next, cells.size()) << "no cell beyond the table's";
+    }
+}
+
+TEST(SheetRun, TheSameTableGivesTheSameBytesWithItsTimeAsTheCreationTime) {
+    e2e::ScratchFolder folder;
+    write_run_files(folder, parameters::default_parameters());
+    // 2020-01-02 03:04:05 UTC
+    const timespec times[2] = {{1577934245, 0}, {1577934245, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / table).c_str(), times, 0), 0);
+    ASSERT_EQ(run_sheet(folder).exit_status, 0);
+    const std::string first = folder.read(workbook);
+    ASSERT_EQ(run_sheet(folder).exit_status, 0);
+    EXPECT_EQ(folder.read(workbook), first);
+    const std::string core = zip_part((folder / workbook).string(), "docProps/core.xml");
+    EXPECT_NE(core.find(">2020-01-02T03:04:05Z</dcterms:created>"), std::string::npos) << core;
+    EXPECT_NE(core.find(">2020-01-02T03:04:05Z</dcterms:modified>"), std::string::npos) << core;
+}
+
+// A table that is missing, not a file, or not mosfet-vi's: refused with the file, the line and
+// the reason; nothing written, an earlier workbook kept as it was.
+TEST(SheetRun, RefusesEveryKindOfMalformedTableAndLeavesNothingBehind) {
+    const std::string header = "VD V,Bound, 2.0 V, 3.0 V\r\n";
+    const std::string row = "0.100000,0.800800E-02,0.000000,0.152152\r\n";
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"empty", "", "MOSFET_transistor_vi.csv: is empty: a curve table starts with its header"},
+        {"not the header", "VD,ID\r\n" + row,
+         "MOSFET_transistor_vi.csv, line 1: the header is \"VD,ID\", not a curve table's: it "
+         "starts \"VD V,Bound\""},
+        {"a header group", "VD V,Bound, 2.0 V,3 V\r\n" + row,
+         "MOSFET_transistor_vi.csv, line 1: the header's column 4 is \"3 V\", not a gate voltage "
+         "as mosfet-vi writes it (\" 2.0 V\")"},
+        {"no curves", "VD V,Bound\r\n0.000000,\r\n",
+         "MOSFET_transistor_vi.csv, line 1: the table has no curves (NVGate is negative)"},
+        {"no rows", header, "MOSFET_transistor_vi.csv: has a header but no rows"},
+        {"too few cells", header + row + "7.00000,,0.000000\r\n",
+         "MOSFET_transistor_vi.csv, line 3: has 3 cells, the header names 4"},
+        {"too many cells", header + row + row.substr(0, row.size() - 2) + ",1.00000\r\n",
+         "MOSFET_transistor_vi.csv, line 3: has 5 cells, the header names 4"},
+        {"not a number", header + row + "7.00000,,0.000000,0.86\r\n",
+         "MOSFET_transistor_vi.csv, line 3: column 4 is \"0.86\", not a number as mosfet-vi "
+         "writes it"},
+        {"an empty current", header + "7.00000,,,0.856000\r\n",
+         "MOSFET_transistor_vi.csv, line 2: column 3 is empty"},
+        {"an empty line", header + row + "\r\n" + row,
+         "MOSFET_transistor_vi.csv, line 3: column 1 is empty"},
+        {"cut short", header + row + "7.00000,,0.000000,0.85",
+         "MOSFET_transistor_vi.csv, line 3: ends without a line break: the table is cut short"},
+        {"binary", header + std::string(600'000, 'x') + "\r\n",
+         "MOSFET_transistor_vi.csv, line 2: is longer than any line of a table that fits a "
+         "worksheet (524288 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::ScratchFolder folder;
+        folder.write(table, c.bytes);
+        folder.write(workbook, "an earlier workbook");
+        const e2e::ToolRun run = run_sheet(folder);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, failure(c.message));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{table, workbook}));
+        EXPECT_EQ(folder.read(workbook), "an earlier workbook");
+    }
+}
+
+TEST(SheetRun, AMissingTableOrAFolderByItsNameIsRefused) {
+    e2e::ScratchFolder folder;
+    e2e::ToolRun run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, failure("MOSFET_transistor_vi.csv: cannot be opened: No such file or "
+                               "directory (mosfet-vi writes the table: run it first)"));
+    fs::create_directory(folder / table);
+    run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, failure("MOSFET_transistor_vi.csv: is not a file (a curve table is a file "
+                               "on a disk)"));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{table});
+}
+
+TEST(SheetRun, ATableNamedOnTheCommandLineGetsItsWorkbookBesideIt) {
+    e2e::ScratchFolder folder;
+    fs::create_directory(folder / "runs");
+    folder.write("runs/a.csv", table_bytes(parameters::default_parameters()));
+    const e2e::ToolRun run = run_sheet(folder, {"runs/a.csv"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, "Wrote runs/a.xlsx: 7 curves, 76 rows.\r\n");
+    EXPECT_TRUE(folder.exists("runs/a.xlsx"));
+    // No parameter file in runs/: named from the header, without a Parameters sheet.
+    const std::string book = (folder / "runs/a.xlsx").string();
+    EXPECT_EQ(zip_part(book, "xl/workbook.xml").find("Parameters"), std::string::npos);
+    EXPECT_NE(zip_part(book, "xl/charts/chart1.xml").find("Drain-current curves of a.csv"),
+              std::string::npos);
+}
+
+TEST(SheetRun, AParameterFileThatNoLongerMatchesIsToldAndLeftOut) {
+    e2e::ScratchFolder folder;
+    write_run_files(folder, parameters::default_parameters());
+    parameters::RunParameters changed = parameters::default_parameters();
+    changed.VGDelta = 0.5;
+    folder.write(parameters, parameter_file_bytes(changed));
+    e2e::ToolRun run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, failure("MOSFET_input_data.txt no longer matches the table (its gate "
+                               "voltages are not the header's; was it edited after mosfet-vi "
+                               "ran?): the curves are named from the table's header, and the "
+                               "workbook has no Parameters sheet"));
+    const std::string book = (folder / workbook).string();
+    EXPECT_EQ(zip_part(book, "xl/workbook.xml").find("Parameters"), std::string::npos);
+    EXPECT_NE(zip_part(book, "xl/charts/chart1.xml").find("<c:v>VG = 2.0 V</c:v>"),
+              std::string::npos);
+
+    std::string unreadable = parameter_file_bytes(parameters::default_parameters());
+    unreadable.replace(unreadable.find("                       6,NVGate"), 24,
+                       "                     6.0");
+    folder.write(parameters, unreadable);
+    run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, failure("MOSFET_input_data.txt cannot be read as mosfet-vi reads it (line "
+                               "6: Illegal character in numeric input): the curves are named "
+                               "from the table's header, and the workbook has no Parameters "
+                               "sheet"));
+}
+
+TEST(SheetRun, OneCurveAndThreeHundredCurvesOneInTwoDrawnNamedPast100V) {
+    e2e::ScratchFolder folder;
+    parameters::RunParameters one = parameters::default_parameters();
+    one.NVGate = 0;
+    write_run_files(folder, one);
+    e2e::ToolRun run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 1 curves, 21 rows.\r\n");
+    std::string chart = zip_part((folder / workbook).string(), "xl/charts/chart1.xml");
+    EXPECT_EQ(occurrences(chart, "<c:ser>"), 2U);
+    EXPECT_NE(chart.find("<c:f>Table!$B$2</c:f>"), std::string::npos)
+        << "the one Bound value, at VD = 0";
+
+    parameters::RunParameters many = parameters::default_parameters();
+    many.VGDelta = 0.5;
+    many.NVGate = 299;
+    many.VDDelta = 10.0;
+    many.VDmax = 200.0;
+    write_run_files(folder, many);
+    run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    chart = zip_part((folder / workbook).string(), "xl/charts/chart1.xml");
+    EXPECT_EQ(occurrences(chart, "<c:ser>"), 152U) << "151 curves and the Bound";
+    EXPECT_NE(chart.find("<c:v>VG = 2.0 V</c:v>"), std::string::npos);
+    EXPECT_NE(chart.find("<c:v>VG = 150.0 V</c:v>"), std::string::npos);
+    EXPECT_NE(chart.find("<c:v>VG = 151.5 V</c:v>"), std::string::npos) << "the last curve";
+    EXPECT_EQ(chart.find("<c:v>VG = 2.5 V</c:v>"), std::string::npos) << "one in two";
+    EXPECT_EQ(chart.find("****"), std::string::npos);
+    EXPECT_NE(chart.find("(one curve in 2 of 300 drawn, the first and the last among them)"),
+              std::string::npos);
+}
+
+TEST(SheetRun, TheWidestTableThatFitsIsWrittenTheNextIsRefusedBeforeAnything) {
+    e2e::ScratchFolder folder;
+    const auto table_of = [](int curves) {
+        std::string header = "VD V,Bound";
+        std::string row = "0.000000,";
+        for (int i = 0; i < curves; ++i) {
+            header += ", 2.0 V";
+            row += ",0.000000";
+        }
+        return header + "\r\n" + row + "\r\n";
+    };
+    folder.write(table, table_of(16'382));
+    e2e::ToolRun run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 16382 curves, 1 rows.\r\n");
+
+    fs::remove(folder / workbook);
+    folder.write(table, table_of(16'383));
+    run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, failure("MOSFET_transistor_vi.csv: the table does not fit a worksheet: it "
+                               "has 16385 columns (VD, Bound and 16383 curves), and a worksheet "
+                               "holds 16384 columns: choose a smaller NVGate, and run mosfet-vi "
+                               "again"));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{table});
+}
+
+TEST(SheetRun, AWorkbookThatCannotBeWrittenFailsWithTheSystemsReasonAndLeavesNothing) {
+    {
+        SCOPED_TRACE("a folder by the workbook's name");
+        e2e::ScratchFolder folder;
+        write_run_files(folder, parameters::default_parameters());
+        fs::create_directory(folder / workbook);
+        const e2e::ToolRun run = run_sheet(folder);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, failure("MOSFET_transistor_vi.xlsx: cannot be written: Access Denied."));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{parameters, table, workbook}));
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        e2e::ScratchFolder folder;
+        write_run_files(folder, parameters::default_parameters());
+        const e2e::ToolRun run = run_sheet(folder, {}, e2e::with_file_size_limit(4096));
+        EXPECT_EQ(run.exit_status, 1);
+        // libxlsxwriter tells its own lines on standard error first.
+        const std::string reason = failure(
+            "MOSFET_transistor_vi.xlsx: cannot be written: There "
+            "is not enough space on the disk.");
+        EXPECT_TRUE(run.err.ends_with(reason)) << run.err;
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{parameters, table}));
+    }
+}
+
+TEST(SheetRun, AReadOnlyWorkbookOrFolderIsNotReplaced) {
+    e2e::ScratchFolder folder;
+    // Without a parameter file, which a run opens for writing too (and nobody may not).
+    folder.write(table, table_bytes(parameters::default_parameters()));
+    folder.write(workbook, "an earlier workbook");
+    fs::permissions(folder / workbook,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    e2e::RunOptions as_nobody = e2e::as_nobody();
+    e2e::ToolRun run = run_sheet(folder, {}, as_nobody);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, failure("MOSFET_transistor_vi.xlsx: cannot be written: Access Denied."));
+    EXPECT_EQ(folder.read(workbook), "an earlier workbook");
+
+    fs::remove(folder / workbook);
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    run = run_sheet(folder, {}, as_nobody);
+    fs::permissions(folder.path(), fs::perms::all);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, failure("MOSFET_transistor_vi.xlsx: cannot be written: Access Denied."));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{table});
+}
+
+TEST(SheetRun, HelpVersionAndUsageErrorsFollowMosfetVi) {
+    e2e::ScratchFolder folder;
+    e2e::ToolRun run = run_sheet(folder, {"--help"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, crlf(sheet_help_lines()));
+    EXPECT_EQ(run.err, "");
+    run = run_sheet(folder, {"--version"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")),
+              "mosfet-vi-sheet " MOSFET_VI_EXPECTED_VERSION);
+    run = run_sheet(folder, {"--frobnicate"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, failure("unknown option \"--frobnicate\"") + crlf(usage_hint_lines()));
+    e2e::RunOptions no_output = e2e::with_file_size_limit(write_limit);
+    no_output.standard_output_to_full_device = true;
+    run = run_sheet(folder, {"--help"}, no_output);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, failure("standard output: There is not enough space on the disk."));
+    EXPECT_TRUE(folder.names().empty());
+}
+
+}  // namespace
+}  // namespace mosfet::sheet

@@ -1,0 +1,193 @@
+#include "sheet/table_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace mosfet::sheet {
+namespace {
+
+TEST(NumberText, ReadsEveryFormOfTheTablesNumbersToTheirValue) {
+    const struct {
+        std::string_view text;
+        double value;
+    } cases[] = {
+        {"0.000000", 0.0},
+        {"0.152152", 0.152152},
+        {"6.00000", 6.0},
+        {"20.0000", 20.0},
+        {"123457.", 123457.0},
+        {"0.800800E-02", 0.008008},
+        {"0.123457E+07", 1234570.0},
+        {"-0.500000", -0.5},
+        {"-0.123457E+07", -1234570.0},
+        {"0.999000+100", 9.99e99},
+        {"0.100000-299", 1e-300},
+        {"-0.100000-299", -1e-300},
+        // A negative subnormal value keeps its sign in the table; its value is zero.
+        {"-0.000000", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberText number = read_number_text(c.text);
+        EXPECT_TRUE(number.valid);
+        EXPECT_TRUE(number.finite);
+        EXPECT_EQ(number.value, c.value);
+        EXPECT_FALSE(std::signbit(number.value) && number.value == 0.0);
+    }
+}
+
+TEST(NumberText, InfinitiesAndNaNAreValidButNotFinite) {
+    const std::string_view texts[] = {"INF", "-INF", "NaN", "-NaN"};
+    for (const std::string_view text : texts) {
+        SCOPED_TRACE(text);
+        const NumberText number = read_number_text(text);
+        EXPECT_TRUE(number.valid);
+        EXPECT_FALSE(number.finite);
+    }
+}
+
+TEST(NumberText, RefusesTextsTheTableNeverHolds) {
+    const std::string_view texts[] = {
+        "",
+        "1.5",
+        "0.15",
+        "+1.00000",
+        "1e5",
+        "6.0",
+        "6.000000",
+        "0.8008E-02",
+        "0.800800e-02",
+        "8.00800E-03",
+        "inf",
+        "nan",
+        "Infinity",
+        " 6.00000",
+        "6.00000 ",
+        "6,00000",
+        "1.5x",
+        "0x1p3",
+        "0.999000+10",
+        "0.100000E-299",
+        "00.152152",
+        "-0.000000E+00",
+        "0.123456789012345",
+        "--1.00000",
+    };
+    for (const std::string_view text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(read_number_text(text).valid);
+    }
+}
+
+TEST(Header, ReadsTheGateVoltageFieldsInCurveOrder) {
+    const struct {
+        std::string_view line;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"VD V,Bound, 2.0 V", {" 2.0"}},
+        {"VD V,Bound, 2.0 V, 3.0 V,10.0 V", {" 2.0", " 3.0", "10.0"}},
+        {"VD V,Bound,99.5 V,**** V,-1.0 V", {"99.5", "****", "-1.0"}},
+        {"VD V,Bound, INF V,-INF V, NaN V,-NaN V", {" INF", "-INF", " NaN", "-NaN"}},
+        {"VD V,Bound", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const HeaderReading header = read_header(c.line);
+        EXPECT_FALSE(header.error) << *header.error;
+        EXPECT_EQ(header.gate_fields, c.fields);
+    }
+}
+
+TEST(Header, NamesWhatIsWrongWithALineThatIsNotTheTablesHeader) {
+    const struct {
+        std::string_view line;
+        std::string error;
+    } cases[] = {
+        {"", "the header is \"\", not a curve table's: it starts \"VD V,Bound\""},
+        {"VD,Bound, 2.0 V",
+         "the header is \"VD,Bound, 2.0 V\", not a curve table's: it starts "
+         "\"VD V,Bound\""},
+        {"VD V,Boundary",
+         "the header is \"VD V,Boundary\", not a curve table's: it starts "
+         "\"VD V,Bound\""},
+        {"VD V,Bound,2.0 V",
+         "the header's column 3 is \"2.0 V\", not a gate voltage as "
+         "mosfet-vi writes it (\" 2.0 V\")"},
+        {"VD V,Bound, 2.0 V, 3.00 V",
+         "the header's column 4 is \" 3.00 V\", not a gate voltage "
+         "as mosfet-vi writes it (\" 2.0 V\")"},
+        {"VD V,Bound, 2.0 V,",
+         "the header's column 4 is \"\", not a gate voltage as mosfet-vi "
+         "writes it (\" 2.0 V\")"},
+        {"VD V,Bound, 2.0V",
+         "the header's column 3 is \" 2.0V\", not a gate voltage as "
+         "mosfet-vi writes it (\" 2.0 V\")"},
+        {"VD V,Bound,-0.0 V",
+         "the header's column 3 is \"-0.0 V\", not a gate voltage as "
+         "mosfet-vi writes it (\" 2.0 V\")"},
+        {"VD V,Bound, 2.0 V\r",
+         "the header's column 3 is \" 2.0 V?\", not a gate voltage as "
+         "mosfet-vi writes it (\" 2.0 V\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const HeaderReading header = read_header(c.line);
+        ASSERT_TRUE(header.error);
+        EXPECT_EQ(*header.error, c.error);
+    }
+}
+
+TEST(Row, ReadsNumbersAnEmptyBoundAndTextsThatAreNotFinite) {
+    std::vector<Cell> cells;
+    ASSERT_FALSE(read_row("7.00000,,0.000000,0.856000", 4, cells));
+    ASSERT_EQ(cells.size(), 4U);
+    EXPECT_EQ(cells[0].kind, CellKind::number);
+    EXPECT_EQ(cells[0].value, 7.0);
+    EXPECT_EQ(cells[1].kind, CellKind::empty);
+    EXPECT_EQ(cells[3].value, 0.856);
+
+    ASSERT_FALSE(read_row("0.100000,0.800800E-02,INF,-NaN", 4, cells));
+    EXPECT_EQ(cells[1].value, 0.008008);
+    EXPECT_EQ(cells[2].kind, CellKind::text);
+    EXPECT_EQ(cells[2].text, "INF");
+    EXPECT_EQ(cells[3].kind, CellKind::text);
+    EXPECT_EQ(cells[3].text, "-NaN");
+}
+
+TEST(Row, NamesTheColumnAndWhatIsWrongInAMalformedRow) {
+    const struct {
+        std::string_view line;
+        std::string error;
+    } cases[] = {
+        {"7.00000,,0.000000", "has 3 cells, the header names 4"},
+        {"7.00000,,0.000000,1.00000,2.00000", "has 5 cells, the header names 4"},
+        {"7.00000,,0.000000,1.00000,,,,,,", "has 10 cells, the header names 4"},
+        {"", "column 1 is empty"},
+        {",,0.000000,1.00000", "column 1 is empty"},
+        {"7.00000,,,1.00000", "column 3 is empty"},
+        {"7.00000,,0.000000,", "column 4 is empty"},
+        {"7.00000,,0.000000,1.5x", "column 4 is \"1.5x\", not a number as mosfet-vi writes it"},
+        {"7.00000,abc,0.000000,1.00000",
+         "column 2 is \"abc\", not a number as mosfet-vi writes it"},
+        {"7.00000,,0.000000,1.00000\r",
+         "column 4 is \"1.00000?\", not a number as mosfet-vi "
+         "writes it"},
+        {"7.00000,,0.000000,0.1234567890123456789012345678",
+         "column 4 is \"0.1234567890123456789012...\", not a number as mosfet-vi writes it"},
+        {"7.0,,0.000000,1.00000", "column 1 is \"7.0\", not a number as mosfet-vi writes it"},
+    };
+    std::vector<Cell> cells;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto error = read_row(c.line, 4, cells);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace mosfet::sheet
