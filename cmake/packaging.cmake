@@ -14,6 +14,8 @@ set(programs mosfet-vi)
 if(TARGET mosfet-vi-sheet)
     list(APPEND programs mosfet-vi-sheet)
 endif()
+# For CI, which checks the packages' contents against them.
+set(MOSFET_PROGRAMS "${programs}" CACHE INTERNAL "The programs installed and packaged")
 
 if(WIN32)
     # Windows: a zip with one folder, mosfet-vi-<version>-win64, holding the programs, a README
