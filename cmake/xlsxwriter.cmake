@@ -14,7 +14,8 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
         "libxlsxwriter built for MinGW-w64 by tools/build-windows-xlsxwriter")
     set(xlsxwriter_prefix ${MOSFET_WINDOWS_XLSXWRITER_PREFIX})
     # Idempotent: it returns at once when the prefix holds the build of the wanted version.
-    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/build-windows-xlsxwriter ${xlsxwriter_prefix}
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/build-windows-xlsxwriter
+                            ${xlsxwriter_prefix}
                     RESULT_VARIABLE built)
     if(NOT built EQUAL 0)
         message(FATAL_ERROR "tools/build-windows-xlsxwriter ${xlsxwriter_prefix} failed (${built})")
