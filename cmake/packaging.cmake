@@ -9,30 +9,54 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "drain-current curves of a square-law MOSFET, as a table for a spreadsheet")
 set(CPACK_STRIP_FILES ON)
 
+# The programs: the tool, and the workbook program when it is built (it needs libxlsxwriter).
+set(programs mosfet-vi)
+if(TARGET mosfet-vi-sheet)
+    list(APPEND programs mosfet-vi-sheet)
+endif()
+# For CI, which checks the packages' contents against them.
+set(MOSFET_PROGRAMS "${programs}" CACHE INTERNAL "The programs installed and packaged")
+
 if(WIN32)
-    # Windows: a zip with one folder, mosfet-vi-<version>-win64, holding the tool, the README, the
-    # licence and the manual page as text (CR LF lines, for Notepad).
-    # cpack --config build/windows/CPackConfig.cmake -G ZIP
-    add_custom_command(OUTPUT mosfet-vi.txt
-        COMMAND groff -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/docs/mosfet-vi.1
-                | sed "s/$/\\r/" > mosfet-vi.txt
-        DEPENDS docs/mosfet-vi.1 VERBATIM)
-    add_custom_target(manual_page_text ALL DEPENDS mosfet-vi.txt)
-    install(TARGETS mosfet-vi RUNTIME DESTINATION .)
-    install(FILES README.md LICENSE ${CMAKE_CURRENT_BINARY_DIR}/mosfet-vi.txt DESTINATION .)
+    # Windows: a zip with one folder, mosfet-vi-<version>-win64, holding the programs, a README
+    # for Windows users, the licence and the manual pages as text, every text with CR LF lines
+    # (for Notepad). The manual pages are rendered with the register windows=1, which leaves out
+    # what names a program that is not in the zip (the plot command).
+    set(texts)
+    foreach(program ${programs})
+        set(page ${PROJECT_SOURCE_DIR}/docs/${program}.1)
+        add_custom_command(OUTPUT ${program}.txt
+            COMMAND groff -man -Tascii -P-cbou -rwindows=1 ${page} | sed "s/\\r*$/\\r/"
+                    > ${program}.txt
+            DEPENDS ${page} VERBATIM)
+        list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${program}.txt)
+    endforeach()
+    foreach(pair "docs/windows/README.txt=README.txt" "LICENSE=LICENSE.txt")
+        string(REPLACE "=" ";" pair "${pair}")
+        list(GET pair 0 source)
+        list(GET pair 1 text)
+        add_custom_command(OUTPUT ${text}
+            COMMAND sed "s/\\r*$/\\r/" ${PROJECT_SOURCE_DIR}/${source} > ${text}
+            DEPENDS ${source} VERBATIM)
+        list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${text})
+    endforeach()
+    add_custom_target(windows_texts ALL DEPENDS ${texts})
+    install(TARGETS ${programs} RUNTIME DESTINATION .)
+    install(FILES ${texts} DESTINATION .)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win64)
     include(CPack)
 else()
-    # Install: the tool, the plot command and their manual pages (gzipped, as Debian keeps them),
-    # the licence as a Debian copyright file and the changelog. Nothing of the tests or benchmarks
-    # is installed.
+    # Install: the programs, the plot command and their manual pages (gzipped, as Debian keeps
+    # them), the licence as a Debian copyright file and the changelog. Nothing of the tests or
+    # benchmarks is installed.
     include(GNUInstallDirs)
     set(MOSFET_MAINTAINER "mosfet-vi developers <mosfet-vi@users.noreply.github.com>")
     set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/mosfet-vi)
-    install(TARGETS mosfet-vi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(PROGRAMS tools/plot-curves DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME mosfet-vi-plot)
-    foreach(page mosfet-vi.1 mosfet-vi-plot.1)
+    foreach(page ${programs} mosfet-vi-plot)
+        set(page ${page}.1)
         add_custom_command(OUTPUT ${page}.gz
             COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/${page} > ${page}.gz
             DEPENDS docs/${page} VERBATIM)
@@ -76,11 +100,16 @@ else()
 channel-length modulation and writes a family of drain-current curves to a
 comma-separated table. mosfet-vi-plot draws the table as a PNG and an SVG
 picture with gnuplot.")
+    if(TARGET mosfet-vi-sheet)
+        string(APPEND CPACK_PACKAGE_DESCRIPTION "
+mosfet-vi-sheet writes the table as a workbook (xlsx) with the curves charted.")
+    endif()
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MOSFET_MAINTAINER}")
     set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    # The libraries the tool links (libc6, libstdc++6, ...) come from dpkg-shlibdeps. Only the
-    # plot command needs gnuplot (and a font), so they are recommended, not required.
+    # The libraries the programs link (libc6, libstdc++6, and libxlsxwriter for the workbook
+    # program) come from dpkg-shlibdeps. Only the plot command needs gnuplot (and a font), so
+    # they are recommended, not required.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot, fonts-dejavu-core")
     # Control files with the permissions dpkg-deb gives them.
