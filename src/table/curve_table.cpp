@@ -113,9 +113,13 @@ void append_number(Sink& sink, double x) {
     });
 }
 
+constexpr std::string_view header_start = "VD V,Bound";
+// "," and the gate voltage's field, then " V".
+constexpr std::size_t header_group_size = 1 + gate_field_width + 2;
+
 template <class Sink>
 void append_header(Sink& sink, const SweepPlan& plan) {
-    append_literal(sink, "VD V,Bound");
+    append_literal(sink, header_start);
     for (std::int64_t i = 0; i < plan.curve_count; ++i) {
         const double VG = gate_voltage(plan, i);
         sink.piece([VG](char* out) {
@@ -157,6 +161,11 @@ TableExtent measure_curve_table(const SweepPlan& plan, double VDDelta, double VD
         ++extent.rows;
     });
     return extent;
+}
+
+double header_bytes(std::int64_t curve_count) {
+    return static_cast<double>(header_start.size()) +
+           static_cast<double>(header_group_size) * static_cast<double>(curve_count) + 2.0;
 }
 
 std::string header_line(const SweepPlan& plan) {

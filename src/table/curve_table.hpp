@@ -35,6 +35,10 @@ struct TableExtent {
 };
 TableExtent measure_curve_table(const SweepPlan& plan, double VDDelta, double VDmax);
 
+// The bytes of the header line with its terminator, for a table of that many curves: every
+// curve's group has the same width.  7 curves -> 63.
+double header_bytes(std::int64_t curve_count);
+
 // The header line, for tests and small tables.
 std::string header_line(const SweepPlan& plan);
 

@@ -37,9 +37,7 @@ double estimated_table_bytes(const SweepPlan& plan, double rows, double VDmax) {
         row_bytes += length(row.VD) + 1.0 + (row.is_bound_row ? length(row.Bound) : 0.0) +
                      per_current * static_cast<double>(plan.curve_count) + 2.0;
     }
-    // The header: "VD V,Bound", then "," and a four-column gate voltage and " V" per curve.
-    const double header_bytes = 10.0 + 7.0 * static_cast<double>(plan.curve_count) + 2.0;
-    return header_bytes + rows * row_bytes / sampled_rows;
+    return header_bytes(plan.curve_count) + rows * row_bytes / sampled_rows;
 }
 
 bool overflows_header_cell(double VG) {

@@ -54,6 +54,20 @@ TEST(HeaderLine, StaysOneLineBeyondTwentyCurves) {
     EXPECT_EQ(header.substr(header.size() - 14), ",21.0 V,22.0 V");
 }
 
+// The forecast counts the header without writing it: the count must be the line's length.
+TEST(HeaderLine, HasTheBytesItsCurvesCountForetells) {
+    const struct {
+        double VGDelta;
+        std::int32_t NVGate;
+    } cases[] = {{1.0, 6}, {1.0, -1}, {1.0, 0}, {50.0, 20}, {-3.0, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.NVGate);
+        const SweepPlan plan = plan_sweep(defaults, c.VGDelta, c.NVGate);
+        EXPECT_EQ(header_bytes(plan.curve_count),
+                  static_cast<double>(header_line(plan).size() + 2));
+    }
+}
+
 TEST(RowLine, WritesBoundAndPlainRowsWithoutBlanks) {
     const SweepPlan plan = plan_sweep(defaults, 1.0, 6);
     EXPECT_EQ(row_line(plan, table_row(plan, 0.1)),
