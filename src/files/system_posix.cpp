@@ -48,13 +48,9 @@ bool is_named_pipe(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// A named pipe opened for reading and writing, as a file is, would make the run its own writer:
-// a read would wait for ever instead of meeting the end of the file. So it is opened for one
-// direction, without waiting for the other end: for output it needs a reader already there (a
-// pipe nobody reads fails at once, ENXIO); for input with no writer the first read meets the end.
-// Afterwards reads and writes wait as they do on any pipe.
-Opened open_named_pipe(const std::string& path, Direction direction) {
-    const int way = direction == Direction::output ? O_WRONLY : O_RDONLY;
+// Opened without waiting for the other end of a named pipe, then made to wait on reads and
+// writes as any pipe does.
+Opened open_without_waiting(const std::string& path, int way) {
     const Opened opened = open_descriptor(path, way | O_NONBLOCK);
     if (opened.error != 0) {
         return opened;
@@ -67,6 +63,14 @@ Opened open_named_pipe(const std::string& path, Direction direction) {
         return {-1, error};
     }
     return opened;
+}
+
+// A named pipe opened for reading and writing, as a file is, would make the run its own writer:
+// a read would wait for ever instead of meeting the end of the file. So it is opened for one
+// direction: for output it needs a reader already there (a pipe nobody reads fails at once,
+// ENXIO); for input with no writer the first read meets the end.
+Opened open_named_pipe(const std::string& path, Direction direction) {
+    return open_without_waiting(path, direction == Direction::output ? O_WRONLY : O_RDONLY);
 }
 
 Transfer write_descriptor(int fd, const char* data, std::size_t size) {
@@ -174,18 +178,7 @@ class PosixSystem final : public SystemCalls {
 
     // O_NONBLOCK as in the probe: a named pipe with no writer does not hold the open.
     Opened open_for_reading(const std::string& path) override {
-        const Opened opened = open_descriptor(path, O_RDONLY | O_NONBLOCK);
-        if (opened.error != 0) {
-            return opened;
-        }
-        const int fd = descriptor(opened.handle);
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            const SystemError error = last_error();
-            static_cast<void>(close_descriptor(fd));
-            return {-1, error};
-        }
-        return opened;
+        return open_without_waiting(path, O_RDONLY);
     }
 
     Timestamp modification_time(Handle handle) override {
