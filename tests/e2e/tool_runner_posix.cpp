@@ -25,6 +25,12 @@ namespace {
     _exit(127);
 }
 
+// In the child: no file it writes may grow past `bytes`.
+bool limit_file_size(std::uint64_t bytes) {
+    const rlimit limit{bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void exec_tool(const fs::path& folder, const RunOptions& options, int out_fd,
                             int err_fd, char* const argv[]) {
@@ -39,12 +45,8 @@ namespace {
     if (dup2(err_fd, 2) < 0) {
         child_fail();
     }
-    if (options.file_size_limit) {
-        const rlim_t bytes = *options.file_size_limit;
-        const rlimit limit{bytes, bytes};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            child_fail();
-        }
+    if (!limit_file_size(options.file_size_limit.value_or(file_size_bound))) {
+        child_fail();
     }
     if (options.drop_privileges) {
         const gid_t nobody = 65534;
@@ -124,7 +126,7 @@ ToolRun run_in_child(const ScratchFolder& folder, const std::function<int()>& ru
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (out < 0 || err < 0 || chdir(folder.path().c_str()) != 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0) {
+            dup2(err, 2) < 0 || !limit_file_size(file_size_bound)) {
             _exit(127);
         }
         _exit(run());
