@@ -43,6 +43,12 @@ class ScratchFolder {
 // two, with the tool's full-disk diagnostic, instead of filling the disk.
 inline constexpr std::uint64_t file_size_bound = 32 * 1024 * 1024;
 
+// POSIX: nor may it take more processor time than this (RLIMIT_CPU; the longest run a test means
+// takes a fraction of a second, sanitizers included): a sweep that no longer ends and writes
+// nothing, as when --check counts a table's rows, is stopped by a signal instead of running until
+// the test's time-out.
+inline constexpr std::uint64_t processor_seconds_bound = 5;
+
 struct RunOptions {
     std::vector<std::string> arguments;
     bool close_standard_output = false;           // start without standard output
@@ -74,8 +80,8 @@ extern const files::SystemError no_standard_output_error;
 extern const files::SystemError closed_pipe_error;
 
 // POSIX only: runs `run` (a run of the tool's own code, returning its exit status) in a forked
-// child of the test, in `folder`, under file_size_bound, and captures it as run_tool does (but
-// for the peak memory).
+// child of the test, in `folder`, within file_size_bound and processor_seconds_bound, and
+// captures it as run_tool does (but for the peak memory).
 ToolRun run_in_child(const ScratchFolder& folder, const std::function<int()>& run);
 
 // The options of the common cases.

@@ -26,6 +26,7 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 1' TERM
 passed=0
 failed=0
 
@@ -52,12 +53,15 @@ write_parameters() {
 }
 
 # A fresh folder holding the table the tool writes for the given seven number fields (none: the
-# defaults); prints the folder.
+# defaults); prints the folder. A tool that fails here leaves nothing to draw: the test ends.
 table_for() {
     local folder
     folder=$(mktemp -d "$scratch/case.XXXX")
     [ $# -eq 0 ] || write_parameters "$folder" "$@"
-    (cd "$folder" && "$tool" > /dev/null) || echo "mosfet-vi failed in $folder" >&2
+    if ! (cd "$folder" && "$tool" > /dev/null); then
+        echo "FAILED: mosfet-vi could not write the table for: ${*:-the defaults}" >&2
+        kill -TERM $$
+    fi
     echo "$folder"
 }
 
