@@ -15,9 +15,11 @@ readme_picture=$(realpath "$3")
 version=$4
 # The plot command reads the parameter file through this tool unless a case says otherwise.
 export MOSFET_VI=$tool
-# No file that the tool, the plot command or gnuplot writes here comes near 64 MiB: a sweep that
-# no longer ends fails at that bound, in seconds, instead of filling the disk.
+# No file that the tool, the plot command or gnuplot writes here comes near 64 MiB, and none of
+# them takes near a minute of processor time: a sweep that no longer ends fails at those bounds
+# instead of filling the disk or running until the time-out.
 ulimit -f $((64 * 1024))
+ulimit -t 60
 
 if ! command -v gnuplot > /dev/null; then
     echo "SKIPPED: gnuplot is not installed (tools/install-deps installs gnuplot-nox)"
@@ -326,6 +328,11 @@ check "one long word: the plot command succeeds quietly" runs_ok "$wordy" -o hug
 title_starts() { [[ "$(svg_title_text "$1" | tr -d ' ')" == "$2"* ]]; }
 check "one long word: every letter of it there" title_starts "$wordy/huge.svg" "MOSFETdraincurrent:$huge_name.csv"
 check "one long word: inside the PNG" title_inside "$wordy/huge.png"
+# Nor inside a character of UTF-8.
+accented=xxx$(printf 'tablé%.0s' {1..40})
+cp "$wordy/MOSFET_transistor_vi.csv" "$wordy/$accented.csv"
+check "one long word in UTF-8: the plot command succeeds quietly" runs_ok "$wordy" -o accented "$accented.csv"
+check "one long word in UTF-8: the SVG is valid UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null "$wordy/accented.svg"
 
 # A long table (90,020 rows): at most 20,000 rows drawn, the first and the last among them,
 # every row of the fine triode pass kept, and the title says how many.
