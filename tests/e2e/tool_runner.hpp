@@ -54,9 +54,11 @@ struct RunOptions {
     bool close_standard_output = false;           // start without standard output
     bool standard_output_to_closed_pipe = false;  // standard output is a pipe nobody reads
     // POSIX only (the Windows runner refuses them):
-    bool drop_privileges = false;                  // run as nobody (uid and gid 65534)
-    std::optional<std::uint64_t> file_size_limit;  // bytes; none: file_size_bound
-    bool standard_output_to_full_device = false;   // standard output is /dev/full
+    bool drop_privileges = false;  // run as nobody (uid and gid 65534)
+    // Bytes; none: file_size_bound. The limit holds for the files that capture standard output
+    // and error too, so it must leave room for a diagnostic (about 80 bytes).
+    std::optional<std::uint64_t> file_size_limit;
+    bool standard_output_to_full_device = false;  // standard output is /dev/full
 };
 
 struct ToolRun {
