@@ -247,6 +247,14 @@ header_labels_after "VGDelta changed since the run" 2.0 100.0 0.0008 40.0 3 10.0
 header_labels_after "NVGate changed since the run" 2.0 100.0 0.0008 50.0 4 10.0 400.0
 header_labels_after "VTransition changed since the run" 3.0 100.0 0.0008 50.0 3 10.0 400.0
 header_labels_after "a parameter file a run cannot read" "2.0 V" 100.0 0.0008 50.0 3 10.0 400.0
+# One gate voltage shown: its cell and the count cannot tell an edited VGDelta, but a voltage that
+# fits the header where it shows "****" can.
+lone=$(table_for 2.0 100.0 0.0008 200.0 1 10.0 400.0)
+check "one cell shown: labelled" [ "$(runs_ok "$lone" && key_labels "$lone/MOSFET_transistor_vi.svg")" = \
+    "2.0 V|202.0 V|" ]
+write_parameters "$lone" 2.0 100.0 0.0008 20.0 1 10.0 400.0
+check "one cell shown, VGDelta changed since the run: the header's labels" \
+    [ "$(runs_ok "$lone" && key_labels "$lone/MOSFET_transistor_vi.svg")" = "2.0 V|**** V|" ]
 check "a parameter file a run cannot read: no parameters in the title" \
     [ "$(svg_title_text "$edited/MOSFET_transistor_vi.svg")" = "MOSFET drain current: MOSFET_transistor_vi.csv" ]
 
