@@ -13,6 +13,7 @@
 
 #include "files/system.hpp"
 #include "run/run.hpp"
+#include "run_expectations.hpp"
 #include "tool_runner.hpp"
 
 namespace {
@@ -58,8 +59,16 @@ void operator delete[](void* memory, std::size_t) noexcept {
 namespace mosfet::e2e {
 namespace {
 
-const std::string parameter_file = "MOSFET_input_data.txt";
 constexpr int every_allocation_tried = 77;
+
+// Each value followed at once by the comma of its comment: "2.0" gives "2.0,".
+std::vector<std::string> short_lines(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) {
+        lines.push_back(text + ",");
+    }
+    return lines;
+}
 
 // The folder a run starts in, what the command line asks for, and the statements of the run in
 // their order, each as the diagnostic's third line names it.
@@ -95,13 +104,15 @@ TEST(AllocationFailure, EveryAllocationOfARunFailsWithTheDiagnostic) {
          {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "WRITE(UNIT=11", "CLOSE(UNIT=11", "OPEN(UNIT=12",
           "WRITE(UNIT=12", "CLOSE(UNIT=12", "OPEN(UNIT=10", "WRITE(UNIT=10", "CLOSE(UNIT=10",
           "WRITE(UNIT=*"}},
-        {"later run", "header\r\n2.0,\r\n100.0,\r\n0.0008,\r\n1.0,\r\n6,\r\n1.0,\r\n20.0,\r\n\r\n",
-         read_steps},
+        {"later run", parameter_file_of(short_lines(default_fields)), read_steps},
         {"refused sweep",
-         "header\r\n2.0,\r\n100.0,\r\n0.0008,\r\n1.0,\r\n6,\r\n0.0,\r\n20.0,\r\n\r\n", read_steps},
-        {"malformed file", "header\r\n2.0 V,\r\n", read_steps},
+         parameter_file_of(short_lines({"2.0", "100.0", "0.0008", "1.0", "6", "0.0", "20.0"})),
+         read_steps},
+        {"malformed file",
+         parameter_file_of(short_lines({"2.0 V", "100.0", "0.0008", "1.0", "6", "1.0", "20.0"})),
+         read_steps},
         {"check of a file",
-         "header\r\n2.0,\r\n100,\r\n0.0008,\r\n1.0,\r\n6,\r\n1.0,\r\n20.0,\r\n\r\n",
+         parameter_file_of(short_lines({"2.0", "100", "0.0008", "1.0", "6", "1.0", "20.0"})),
          {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "READ(UNIT=11", "CLOSE(UNIT=11", "WRITE(UNIT=*"},
          run::Command::check},
         {"check without a file",

@@ -33,16 +33,13 @@
 #include "files/failing_system.hpp"
 #include "files/files.hpp"
 #include "run/run.hpp"
+#include "run_expectations.hpp"
 #include "tool_runner.hpp"
 
 namespace mosfet::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string parameter_file = "MOSFET_input_data.txt";
-const std::string usage_notes = "ReadMe2Use.txt";
-const std::string curve_table = "MOSFET_transistor_vi.csv";
 
 const std::string full_disk = "There is not enough space on the disk.";
 const std::string access_denied = "Access Denied.";
@@ -55,7 +52,7 @@ const std::string old_table = "an earlier table\r\n";
 
 // A parameter file whose table (about 24 kB) takes several output buffers.
 const std::string long_table_parameters =
-    "long table\r\n2.0,\r\n100.0,\r\n0.0008,\r\n1.0,\r\n6,\r\n0.05,\r\n20.0,\r\n\r\n";
+    parameter_file_with({"2.0", "100.0", "0.0008", "1.0", "6", "0.05", "20.0"});
 
 // The three files of a successful run in an empty folder, and the table of a run on
 // long_table_parameters.
@@ -348,8 +345,7 @@ TEST(FaultMatrix, EveryFailedOperationEndsTheRunWithItsDiagnosticAndKeepsWhatWas
         EXPECT_EQ(run.terminating_signal, 0);
         EXPECT_EQ(run.exit_status, 255);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "? " + cell.heading + "\r\n? " + cell.message + "\r\n? " +
-                               cell.statement + ",...\n");
+        EXPECT_EQ(run.err, diagnostic(cell.heading, cell.message, cell.statement));
         for (const std::string& name : {parameter_file, usage_notes, curve_table}) {
             const auto written = cell.written.find(name);
             EXPECT_EQ(state_of(folder, name),
@@ -397,8 +393,7 @@ TEST(FaultMatrix, TheCheckMeetsTheParameterFileFaultsOfALaterRunAsARunDoes) {
 
         EXPECT_EQ(check.terminating_signal, 0);
         EXPECT_EQ(check.exit_status, 255);
-        EXPECT_EQ(check.err, "? " + cell.heading + "\r\n? " + cell.message + "\r\n? " +
-                                 cell.statement + ",...\n");
+        EXPECT_EQ(check.err, diagnostic(cell.heading, cell.message, cell.statement));
         for (const std::string& name : {parameter_file, usage_notes, curve_table}) {
             EXPECT_EQ(state_of(folder, name), before[name]) << name;
         }

@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "run_expectations.hpp"
 #include "tool_runner.hpp"
 
 namespace mosfet::e2e {
 namespace {
 
-const std::string parameter_file = "MOSFET_input_data.txt";
-const std::string curve_table = "MOSFET_transistor_vi.csv";
 const std::string earlier_table = "an earlier table\r\n";
 
 RunOptions with_arguments(std::vector<std::string> arguments) {
@@ -24,30 +23,6 @@ RunOptions with_arguments(std::vector<std::string> arguments) {
     options.arguments = std::move(arguments);
     return options;
 }
-
-// A parameter file with the given seven lines after its header, each as typed.
-std::string parameter_file_of(const std::vector<std::string>& value_lines) {
-    std::string text = "edited by hand\r\n";
-    for (const std::string& line : value_lines) {
-        text += line + "\r\n";
-    }
-    return text + "\r\n";
-}
-
-// `text` padded to the 25 columns of the field, then a comment.
-std::string field(const std::string& text) {
-    return text + std::string(text.size() < 25 ? 25 - text.size() : 0, ' ') + ",comment";
-}
-
-std::vector<std::string> fields(const std::vector<std::string>& texts) {
-    std::vector<std::string> lines;
-    for (const std::string& text : texts) {
-        lines.push_back(field(text));
-    }
-    return lines;
-}
-
-const std::vector<std::string> good_fields = {"2.0", "100.0", "0.0008", "1.0", "6", "1.0", "20.0"};
 
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> contents(const ScratchFolder& folder) {
@@ -106,7 +81,7 @@ TEST(HelpAndVersion, LeaveTheFilesOfEarlierRunsAsTheyWere) {
     for (const char* option : {"--help", "-h", "--version"}) {
         SCOPED_TRACE(option);
         ScratchFolder folder;
-        folder.write(parameter_file, parameter_file_of(fields(good_fields)));
+        folder.write(parameter_file, parameter_file_with(default_fields));
         folder.write(curve_table, earlier_table);
         const auto before = contents(folder);
         const ToolRun run = run_tool(folder, with_arguments({option}));
@@ -148,16 +123,16 @@ TEST(Check, MarksEachMistakeInWordsAndChangesNothing) {
         std::vector<std::string> value_lines;
         std::string words;  // empty: nothing is marked
     };
-    std::vector<std::string> no_point = fields(good_fields);
+    std::vector<std::string> no_point = fields(default_fields);
     no_point[1] = field("100");
-    std::vector<std::string> comma = fields(good_fields);
+    std::vector<std::string> comma = fields(default_fields);
     comma[0] = field("2,5");
-    std::vector<std::string> cut = fields(good_fields);
+    std::vector<std::string> cut = fields(default_fields);
     cut[3] = std::string(23, ' ') + "3.75,VGDelta";
-    std::vector<std::string> late = fields(good_fields);
+    std::vector<std::string> late = fields(default_fields);
     late[4] = std::string(26, ' ') + "6,NVGate";
     const Case cases[] = {
-        {"as typed by a careful user", fields(good_fields), ""},
+        {"as typed by a careful user", fields(default_fields), ""},
         {"no decimal point", no_point,
          "\"100\" reads as 0.100000000000000E-12: without a decimal point the digits\r\n"
          "      have 15 implied decimals; type \"100.\" for 100.000000000000"},
@@ -191,10 +166,10 @@ TEST(Check, MarksEachMistakeInWordsAndChangesNothing) {
 // The curves, rows and bytes the check tells are those of the table a run then writes.
 TEST(Check, ForetellsTheTableARunWrites) {
     ScratchFolder folder;
-    std::vector<std::string> values = good_fields;
+    std::vector<std::string> values = default_fields;
     values[4] = "3";      // NVGate
     values[5] = "0.037";  // VDDelta
-    folder.write(parameter_file, parameter_file_of(fields(values)));
+    folder.write(parameter_file, parameter_file_with(values));
     const ToolRun check = run_tool(folder, with_arguments({"--check"}));
     EXPECT_EQ(check.exit_status, 0) << check.out;
     EXPECT_FALSE(folder.exists(curve_table));
@@ -253,11 +228,11 @@ TEST(Check, NamesTheLineOfAMalformedFileThenGivesTheRunsDiagnostic) {
         std::string content;
         std::string words;
     };
-    std::vector<std::string> point_in_NVGate = fields(good_fields);
+    std::vector<std::string> point_in_NVGate = fields(default_fields);
     point_in_NVGate[4] = field("6.0");
-    std::vector<std::string> unit = fields(good_fields);
+    std::vector<std::string> unit = fields(default_fields);
     unit[0] = field("2.0 V");
-    const std::string complete = parameter_file_of(fields(good_fields));
+    const std::string complete = parameter_file_with(default_fields);
     const Case cases[] = {
         {"decimal point in NVGate", parameter_file_of(point_in_NVGate),
          "line 6, NVGate: \"6.0\": an integer takes no decimal point\r\n"},
@@ -290,9 +265,9 @@ TEST(Check, NamesTheLineOfAMalformedFileThenGivesTheRunsDiagnostic) {
 
 TEST(Check, ShowsARefusedSweepWithTheRunsDiagnostic) {
     ScratchFolder folder;
-    std::vector<std::string> values = good_fields;
+    std::vector<std::string> values = default_fields;
     values[5] = "0.0";  // VDDelta
-    folder.write(parameter_file, parameter_file_of(fields(values)));
+    folder.write(parameter_file, parameter_file_with(values));
     folder.write(curve_table, earlier_table);
     const auto before = contents(folder);
     const ToolRun run = run_in_copy(folder);
@@ -313,7 +288,7 @@ TEST(Check, ShowsARefusedSweepWithTheRunsDiagnostic) {
 // privileges are dropped, since root may write any file.)
 TEST(Check, StopsAtAReadOnlyParameterFileAsARunDoes) {
     ScratchFolder folder;
-    folder.write(parameter_file, parameter_file_of(fields(good_fields)));
+    folder.write(parameter_file, parameter_file_with(default_fields));
     std::filesystem::permissions(folder / parameter_file, std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::group_read |
                                                               std::filesystem::perms::others_read);

@@ -1,14 +1,21 @@
 #pragma once
 
-// What the end-to-end tests of every platform expect of a run: the file names, the default
-// parameter file, the closing line and the diagnostic.
+// The end-to-end tests' one fixture, for every platform: the file names, the reference files of
+// tests/e2e/data (the default parameter file among them), the parameter-file builder, the
+// closing line and the diagnostic.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tool_runner.hpp"
+
+#ifndef MOSFET_TEST_DATA
+#error "MOSFET_TEST_DATA must name the folder of the reference files (tests/e2e/data)"
+#endif
 
 namespace mosfet::e2e {
 
@@ -17,26 +24,51 @@ inline const std::string usage_notes = "ReadMe2Use.txt";
 inline const std::string curve_table = "MOSFET_transistor_vi.csv";
 inline const std::string normal_exit = " Normal exit.\r\n";
 
-inline const std::string default_parameter_file =
-    "Data file for MOSFET model and v-i courve plotter\r\n"
-    "     2.00000000000000    ,VTransition, Volts; typically 2 Volts\r\n"
-    "     100.000000000000    ,V_DS_Early, Volts; typically 100 Volts\r\n"
-    "    0.800000000000000E-03,K_conductance_parameter, Amp/Volt^2; from 8 X 10^(-4) to 1\r\n"
-    "     1.00000000000000    ,VGDelta, Volts; difference in gate voltage for v-i plots\r\n"
-    "                        6,NVGate, number of v-i plots; VG = i*VGDelta+VTransistion, "
-    "i=0,NVGate\r\n"
-    "     1.00000000000000    ,VDDelta, Volts; plot granularity in constant current region\r\n"
-    "     20.0000000000000    ,VDmax, Volts; maximum drain voltage for v-i plots\r\n"
-    "\r\n";
+// A file of tests/e2e/data, byte for byte: the three files of a first run as they have always
+// been written ("default_parameter_file.txt", "default_usage_notes.txt", "default_table.csv").
+inline std::string reference_file(const std::string& name) {
+    std::ifstream file(MOSFET_TEST_DATA "/" + name, std::ios::binary);
+    EXPECT_TRUE(file.is_open()) << "no reference file " << name;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
-// A parameter file with the given seven number fields (each padded to 25 columns).
-inline std::string parameter_file_with(const std::vector<std::string>& fields) {
+// The parameter file a first run writes.
+inline const std::string& default_parameter_file() {
+    static const std::string bytes = reference_file("default_parameter_file.txt");
+    return bytes;
+}
+
+// A parameter file: a header, the seven given lines as typed, and the empty ninth line.
+inline std::string parameter_file_of(const std::vector<std::string>& value_lines) {
     std::string text = "edited by hand\r\n";
-    for (const std::string& field : fields) {
-        text += field + std::string(field.size() < 25 ? 25 - field.size() : 0, ' ') + ",\r\n";
+    for (const std::string& line : value_lines) {
+        text += line + "\r\n";
     }
     return text + "\r\n";
 }
+
+// A value typed in the 25 columns of its field, then a comment: "2.0" gives "2.0", 22 blanks and
+// ",comment".
+inline std::string field(const std::string& text) {
+    return text + std::string(text.size() < 25 ? 25 - text.size() : 0, ' ') + ",comment";
+}
+
+inline std::vector<std::string> fields(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) {
+        lines.push_back(field(text));
+    }
+    return lines;
+}
+
+// A parameter file with the given seven number fields, each in its 25 columns.
+inline std::string parameter_file_with(const std::vector<std::string>& texts) {
+    return parameter_file_of(fields(texts));
+}
+
+// The default values as a careful user types them.
+inline const std::vector<std::string> default_fields = {"2.0", "100.0", "0.0008", "1.0",
+                                                        "6",   "1.0",   "20.0"};
 
 inline std::string diagnostic(const std::string& heading, const std::string& message,
                               const std::string& statement) {

@@ -19,7 +19,7 @@ namespace {
 
 TEST(LaterRun, StopsAtAReadOnlyParameterFile) {
     ScratchFolder folder;
-    folder.write(parameter_file, default_parameter_file);
+    folder.write(parameter_file, default_parameter_file());
     std::filesystem::permissions(folder / parameter_file, std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::group_read |
                                                               std::filesystem::perms::others_read);
@@ -27,7 +27,7 @@ TEST(LaterRun, StopsAtAReadOnlyParameterFile) {
     EXPECT_EQ(run.exit_status, failed_exit_status);
     EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=11"));
     EXPECT_EQ(folder.names(), std::vector<std::string>{parameter_file});
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
 }
 
 TEST(FirstRun, StopsAtAReadOnlyUsageNotesFileAfterWritingTheParameterFile) {
@@ -38,7 +38,7 @@ TEST(FirstRun, StopsAtAReadOnlyUsageNotesFileAfterWritingTheParameterFile) {
     const ToolRun run = run_tool(folder, as_nobody());
     EXPECT_EQ(run.exit_status, failed_exit_status);
     EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=12"));
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
     EXPECT_EQ(folder.read(usage_notes), "kept\r\n");
     EXPECT_FALSE(folder.exists(curve_table));
 
@@ -58,8 +58,8 @@ TEST(CurveTable, ReportsAFullDiskOnChannel10) {
     // /dev/full is not a disk file, so each line is written at once: the header fails.
     EXPECT_EQ(run.err, diagnostic("System Error:", "There is not enough space on the disk.",
                                   "WRITE(UNIT=10"));
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
-    EXPECT_EQ(crlf_lines(folder.read(usage_notes)).size(), 20U);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
+    EXPECT_EQ(folder.read(usage_notes), reference_file("default_usage_notes.txt"));
 }
 
 TEST(CurveTable, KeepsWhatWasWrittenBeforeAFileSizeLimit) {

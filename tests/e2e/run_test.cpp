@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,20 +28,6 @@ TEST(FirstRun, WritesTheThreeFilesAndTheClosingLine) {
     EXPECT_EQ(run.out, normal_exit);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{parameter_file, curve_table, usage_notes}));
-
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
-    EXPECT_EQ(folder.read(parameter_file).size(), 614U);
-
-    const std::vector<std::string> notes = crlf_lines(folder.read(usage_notes));
-    ASSERT_EQ(notes.size(), 20U);  // nineteen lines, then nothing after the last CR LF
-    EXPECT_EQ(notes[3], "To use, edit the file MOSFET_input_data.txt");
-    EXPECT_EQ(notes[5],
-              "If the program is called and MOSFET_input_data.txt is not present, it generates a "
-              "new");
-    EXPECT_EQ(notes[14], "To plot the v-i curves, load the output file MOSFET_transistor_vi.csv");
-    EXPECT_EQ(notes[17], "without markers.\"");
-    EXPECT_EQ(notes[18], "");
-    EXPECT_EQ(notes[19], "");
 }
 
 TEST(FirstRun, WritesTheDefaultCurveTable) {
@@ -71,21 +55,14 @@ TEST(FirstRun, WritesTheDefaultCurveTable) {
     }
 }
 
-std::string reference(const std::string& name) {
-    std::ifstream file(MOSFET_TEST_DATA "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The three files as they have always been written, on every platform: the references are the
 // Linux build's.
 TEST(FirstRun, WritesTheReferenceFilesByteForByte) {
     ScratchFolder folder;
     table_of_successful_run(folder);
-    const std::string table = reference("default_table.csv");
-    ASSERT_EQ(table.size(), 5710U);
-    EXPECT_EQ(folder.read(curve_table), table);
-    EXPECT_EQ(folder.read(parameter_file), reference("default_parameter_file.txt"));
-    EXPECT_EQ(folder.read(usage_notes), reference("default_usage_notes.txt"));
+    EXPECT_EQ(folder.read(curve_table), reference_file("default_table.csv"));
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
+    EXPECT_EQ(folder.read(usage_notes), reference_file("default_usage_notes.txt"));
 }
 
 TEST(LaterRun, ReadsTheParameterFileAndWritesTheSameTable) {
@@ -95,7 +72,7 @@ TEST(LaterRun, ReadsTheParameterFileAndWritesTheSameTable) {
     const std::string notes = folder.read(usage_notes);
 
     table_of_successful_run(folder);
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
     EXPECT_EQ(folder.read(usage_notes), notes);
     EXPECT_EQ(folder.read(curve_table), first_table);
 }
@@ -129,7 +106,7 @@ TEST(FirstRun, RewritesAnOldUsageNotesFileFromItsStart) {
     folder.write(usage_notes, notes + std::string(5000, 'x'));
     table_of_successful_run(folder);
     EXPECT_EQ(folder.read(usage_notes), notes);
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
 }
 
 // Words that are no option, such as the path of a file dropped onto the program, are ignored.
@@ -161,7 +138,7 @@ struct UnreadableParameterFile {
 };
 
 TEST(LaterRun, StopsOnAnUnreadableParameterFileLeavingEverythingAsItWas) {
-    const std::string eight_lines = default_parameter_file.substr(0, 612);
+    const std::string eight_lines = default_parameter_file().substr(0, 612);
     const UnreadableParameterFile cases[] = {
         {"empty file", "", "Attempt to read past end of file"},
         {"ninth line removed", eight_lines, "Attempt to read past end of file"},
@@ -173,7 +150,7 @@ TEST(LaterRun, StopsOnAnUnreadableParameterFileLeavingEverythingAsItWas) {
         {"decimal point in NVGate",
          parameter_file_with({"2.0", "100.0", "0.0008", "1.0", "6.0", "1.0", "20.0"}),
          "Illegal character in numeric input"},
-        {"header line removed", default_parameter_file.substr(51),
+        {"header line removed", default_parameter_file().substr(51),
          "Illegal character in numeric input"},
         {"NVGate beyond 32 bits",
          parameter_file_with({"2.0", "100.0", "0.0008", "1.0", "4294967302", "1.0", "20.0"}),
@@ -206,7 +183,7 @@ TEST(FirstRun, StopsAtAFolderNamedLikeTheParameterFile) {
 
 TEST(CurveTable, StopsAtAFolderNamedLikeTheTable) {
     ScratchFolder folder;
-    folder.write(parameter_file, default_parameter_file);
+    folder.write(parameter_file, default_parameter_file());
     std::filesystem::create_directory(folder / curve_table);
     const ToolRun run = run_tool(folder);
     EXPECT_EQ(run.exit_status, failed_exit_status);
@@ -241,20 +218,39 @@ TEST(CurveTable, WritesEveryCurrentOfEveryRowBeyondTwentyCurves) {
 }
 
 TEST(CurveTable, RefusesAnEndlessSweepBeforeTouchingTheTable) {
+    const std::string never = ": the sweep would never end";
+    const std::string steps = ": the sweep would take more than 1000000000 steps";
     struct Case {
         const char* name;
         std::vector<std::string> fields;
+        std::string message;  // names the parameter to change
     };
     const Case cases[] = {
-        {"VDDelta zero", {"2.0", "100.0", "0.0008", "1.0", "6", "0.0", "20.0"}},
-        {"VDDelta negative", {"2.0", "100.0", "0.0008", "1.0", "6", "-1.0", "20.0"}},
-        {"negative VGDelta, NVGate 0", {"2.0", "100.0", "0.0008", "-1.0", "0", "1.0", "20.0"}},
-        {"VDDelta far too small", {"2.0", "100.0", "0.0008", "1.0", "6", "1.0E-300", "20.0"}},
-        {"infinite VDmax", {"2.0", "100.0", "0.0008", "1.0", "6", "1.0", "1E99999999999"}},
+        {"VDDelta zero",
+         {"2.0", "100.0", "0.0008", "1.0", "6", "0.0", "20.0"},
+         "VDDelta must be positive" + never},
+        {"VDDelta negative",
+         {"2.0", "100.0", "0.0008", "1.0", "6", "-1.0", "20.0"},
+         "VDDelta must be positive" + never},
+        {"negative VGDelta, NVGate 0",
+         {"2.0", "100.0", "0.0008", "-1.0", "0", "1.0", "20.0"},
+         "VGDelta must not be negative when NVGate is not positive" + never},
+        {"VDDelta far too small",
+         {"2.0", "100.0", "0.0008", "1.0", "6", "1.0E-300", "20.0"},
+         "VDDelta is too small for VDmax" + never},
+        {"infinite VDmax",
+         {"2.0", "100.0", "0.0008", "1.0", "6", "1.0", "1E99999999999"},
+         "VDmax must be finite" + never},
         {"ends after 1e15 silent steps",
-         {"2.0", "100.0", "0.0008", "1.0E6", "1", "1.0E-9", "20.0"}},
-        {"too many steps", {"2.0", "100.0", "0.0008", "1.0", "6", "1.0E-8", "20.0"}},
-        {"too many numbers", {"2.0", "100.0", "0.0008", "0.0", "100000", "0.001", "20.0"}},
+         {"2.0", "100.0", "0.0008", "1.0E6", "1", "1.0E-9", "20.0"},
+         "VDDelta is too small for NVGate times VGDelta" + steps},
+        {"too many steps",
+         {"2.0", "100.0", "0.0008", "1.0", "6", "1.0E-8", "20.0"},
+         "VDDelta is too small for VDmax" + steps},
+        {"too many numbers",
+         {"2.0", "100.0", "0.0008", "0.0", "100000", "0.001", "20.0"},
+         "NVGate or VDmax / VDDelta is too large: the table would hold more than 1000000000 "
+         "numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,11 +260,7 @@ TEST(CurveTable, RefusesAnEndlessSweepBeforeTouchingTheTable) {
         const ToolRun run = run_tool(folder);
         EXPECT_EQ(run.exit_status, failed_exit_status);
         EXPECT_EQ(run.out, "");
-        const std::vector<std::string> err = crlf_lines(run.err);
-        ASSERT_EQ(err.size(), 3U) << run.err;
-        EXPECT_EQ(err[0], "? Run-Time Error:");
-        EXPECT_NE(err[1].find("V"), std::string::npos) << "names a parameter";
-        EXPECT_EQ(err[2], "? OPEN(UNIT=10,...\n");
+        EXPECT_EQ(run.err, diagnostic("Run-Time Error:", c.message, "OPEN(UNIT=10"));
         EXPECT_EQ(folder.read(curve_table), "an earlier table\r\n");
     }
 }

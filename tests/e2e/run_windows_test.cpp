@@ -49,14 +49,14 @@ TEST(Run, ExitCodeOfAFailedRunIsMinusOne) {
 
 TEST(LaterRun, StopsAtAParameterFileWithTheReadOnlyAttribute) {
     ScratchFolder folder;
-    folder.write(parameter_file, default_parameter_file);
+    folder.write(parameter_file, default_parameter_file());
     set_read_only(folder / parameter_file);
     const ToolRun run = run_tool(folder);
     EXPECT_EQ(run.exit_status, -1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=11"));
     EXPECT_EQ(folder.names(), std::vector<std::string>{parameter_file});
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
 }
 
 TEST(FirstRun, StopsAtAUsageNotesFileWithTheReadOnlyAttribute) {
@@ -66,7 +66,7 @@ TEST(FirstRun, StopsAtAUsageNotesFileWithTheReadOnlyAttribute) {
     const ToolRun run = run_tool(folder);
     EXPECT_EQ(run.exit_status, -1);
     EXPECT_EQ(run.err, diagnostic("System Error:", "Access Denied.", "OPEN(UNIT=12"));
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
     EXPECT_EQ(folder.read(usage_notes), "kept\r\n");
     EXPECT_FALSE(folder.exists(curve_table));
 
@@ -81,7 +81,7 @@ TEST(FirstRun, StopsAtAUsageNotesFileWithTheReadOnlyAttribute) {
 // sharing violation, and the table stays as the spreadsheet shows it.
 TEST(CurveTable, StopsAtATableHeldOpenWithoutSharing) {
     ScratchFolder folder;
-    folder.write(parameter_file, default_parameter_file);
+    folder.write(parameter_file, default_parameter_file());
     folder.write(curve_table, "an earlier table\r\n");
     {
         const HeldFile spreadsheet(folder / curve_table);
@@ -93,7 +93,7 @@ TEST(CurveTable, StopsAtATableHeldOpenWithoutSharing) {
                              "OPEN(UNIT=10"));
     }
     EXPECT_EQ(folder.read(curve_table), "an earlier table\r\n");
-    EXPECT_EQ(folder.read(parameter_file), default_parameter_file);
+    EXPECT_EQ(folder.read(parameter_file), default_parameter_file());
     table_of_successful_run(folder);
 }
 

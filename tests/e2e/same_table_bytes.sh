@@ -20,6 +20,9 @@ printf '%s\r\n' "benchmark workload" \
     "2.0                      ," "100.0                    ," "0.0008                   ," \
     "0.5                      ," "18                       ," "0.0001                   ," \
     "50.0                     ," "" > MOSFET_input_data.txt
+# The table is 67.4 MB; no file may pass 72 MiB, so a sweep that no longer ends fails in seconds
+# (the tool reports the full disk) instead of filling it.
+ulimit -f $((72 * 1024))
 "$@" "$tool" > /dev/null
 actual=$(sha256sum MOSFET_transistor_vi.csv | cut -d' ' -f1)
 if [ "$actual" != "$expected" ]; then

@@ -37,14 +37,28 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// POSIX: every run a test starts, and every run in a forked child, may make no file larger than
+// this (RLIMIT_FSIZE), unless its options set a limit of their own. The largest file a test means
+// a run to write is a table of about 12 MB, so a sweep that no longer ends fails in a second or
+// two, with the tool's full-disk diagnostic, instead of filling the disk.
+inline constexpr std::uint64_t file_size_bound = 32 * 1024 * 1024;
+
+// POSIX: nor may it take more processor time than this (RLIMIT_CPU; the longest run a test means
+// takes a fraction of a second, sanitizers included): a sweep that no longer ends and writes
+// nothing, as when --check counts a table's rows, is stopped by a signal instead of running until
+// the test's time-out.
+inline constexpr std::uint64_t processor_seconds_bound = 5;
+
 struct RunOptions {
     std::vector<std::string> arguments;
     bool close_standard_output = false;           // start without standard output
     bool standard_output_to_closed_pipe = false;  // standard output is a pipe nobody reads
     // POSIX only (the Windows runner refuses them):
-    bool drop_privileges = false;                  // run as nobody (uid and gid 65534)
-    std::optional<std::uint64_t> file_size_limit;  // bytes
-    bool standard_output_to_full_device = false;   // standard output is /dev/full
+    bool drop_privileges = false;  // run as nobody (uid and gid 65534)
+    // Bytes; none: file_size_bound. The limit holds for the files that capture standard output
+    // and error too, so it must leave room for a diagnostic (about 80 bytes).
+    std::optional<std::uint64_t> file_size_limit;
+    bool standard_output_to_full_device = false;  // standard output is /dev/full
 };
 
 struct ToolRun {
@@ -68,7 +82,8 @@ extern const files::SystemError no_standard_output_error;
 extern const files::SystemError closed_pipe_error;
 
 // POSIX only: runs `run` (a run of the tool's own code, returning its exit status) in a forked
-// child of the test, in `folder`, and captures it as run_tool does (but for the peak memory).
+// child of the test, in `folder`, within file_size_bound and processor_seconds_bound, and
+// captures it as run_tool does (but for the peak memory).
 ToolRun run_in_child(const ScratchFolder& folder, const std::function<int()>& run);
 
 // The options of the common cases.

@@ -25,6 +25,14 @@ namespace {
     _exit(127);
 }
 
+// In the child: no file it writes may grow past `file_bytes`, and it is stopped (SIGXCPU, then
+// SIGKILL a second later) after processor_seconds_bound.
+bool limit_resources(std::uint64_t file_bytes) {
+    const rlimit file_size{file_bytes, file_bytes};
+    const rlimit processor_time{processor_seconds_bound, processor_seconds_bound + 1};
+    return setrlimit(RLIMIT_FSIZE, &file_size) == 0 && setrlimit(RLIMIT_CPU, &processor_time) == 0;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void exec_tool(const fs::path& folder, const RunOptions& options, int out_fd,
                             int err_fd, char* const argv[]) {
@@ -39,12 +47,8 @@ namespace {
     if (dup2(err_fd, 2) < 0) {
         child_fail();
     }
-    if (options.file_size_limit) {
-        const rlim_t bytes = *options.file_size_limit;
-        const rlimit limit{bytes, bytes};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            child_fail();
-        }
+    if (!limit_resources(options.file_size_limit.value_or(file_size_bound))) {
+        child_fail();
     }
     if (options.drop_privileges) {
         const gid_t nobody = 65534;
@@ -124,7 +128,7 @@ ToolRun run_in_child(const ScratchFolder& folder, const std::function<int()>& ru
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (out < 0 || err < 0 || chdir(folder.path().c_str()) != 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0) {
+            dup2(err, 2) < 0 || !limit_resources(file_size_bound)) {
             _exit(127);
         }
         _exit(run());

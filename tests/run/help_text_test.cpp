@@ -35,11 +35,25 @@ TEST(HelpText, TellsWhatAFirstTimeUserNeeds) {
                             "VGDelta", "NVGate", "VDDelta", "VDmax", "columns 1 to 25",
                             // the decimal-point rule with its example
                             "100 reads as 1e-13", "100.",
-                            // the options, the exit statuses and where to read more
-                            "--check", "--version", "-h", "0 ", "1 ", "2 unknown option", "255",
-                            "man mosfet-vi"};
+                            // the options and where to read more
+                            "--check", "--version", "-h", "man mosfet-vi"};
     for (const char* text : needed) {
         EXPECT_TRUE(mentions(lines, text)) << text;
+    }
+}
+
+// Each exit status with its meaning, in the sentence that gives them (read across its lines).
+TEST(HelpText, GivesTheMeaningOfEachExitStatus) {
+    std::string text;
+    for (const std::string& line : help_lines()) {
+        text += line + " ";
+    }
+    const std::size_t sentence = text.find("Exit status: ");
+    ASSERT_NE(sentence, std::string::npos) << text;
+    const std::string statuses = text.substr(sentence, text.find('.', sentence) - sentence);
+    for (const char* meaning :
+         {"0 done", "1 --check marked a value", "2 unknown option", "255 (-1) the run failed"}) {
+        EXPECT_NE(statuses.find(meaning), std::string::npos) << meaning << " in: " << statuses;
     }
 }
 

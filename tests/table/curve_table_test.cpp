@@ -13,6 +13,7 @@
 
 #include "e2e/tool_runner.hpp"
 #include "files/files.hpp"
+#include "table/bounded_rows.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -99,7 +100,8 @@ std::string file_bytes(const std::filesystem::path& path) {
 
 // The file gets the lines that header_line and row_line give, CR LF after each: where numbers of
 // every length fall across the end of the file's buffer, and where lines are longer than it. The
-// measure of the table counts the same rows and bytes.
+// measure of the table counts the same rows and bytes. The lines are made first, from a sweep
+// bounded in rows, so that a sweep that no longer ends stops there, before any file is written.
 TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
     namespace fs = std::filesystem;
     struct Case {
@@ -122,6 +124,15 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
         SCOPED_TRACE(c.name);
         model::ModelParameters model = defaults;
         model.K_conductance_parameter = c.K;
+        const SweepPlan plan = plan_sweep(model, c.VGDelta, c.NVGate);
+        std::string expected = header_line(plan) + "\r\n";
+        std::int64_t rows = 0;
+        run_sweep(plan, c.VDDelta, c.VDmax, at_most(1000, [&](const TableRow& row) {
+                      expected += row_line(plan, row) + "\r\n";
+                      ++rows;
+                  }));
+        EXPECT_GT(expected.size(), 20 * files::output_buffer_size);
+
         const PlannedTable planned =
             plan_table(model, {c.VGDelta, c.NVGate, c.VDDelta, c.VDmax}, 10);
         ASSERT_FALSE(planned.refusal);
@@ -129,15 +140,6 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
         files::Channels channels(*system);
         write_curve_table(channels, planned.plan, 10, (folder / "table").string());
         EXPECT_EQ(channels.open_channel_count(), 0U);
-
-        const SweepPlan plan = plan_sweep(model, c.VGDelta, c.NVGate);
-        std::string expected = header_line(plan) + "\r\n";
-        std::int64_t rows = 0;
-        run_sweep(plan, c.VDDelta, c.VDmax, [&](const TableRow& row) {
-            expected += row_line(plan, row) + "\r\n";
-            ++rows;
-        });
-        EXPECT_GT(expected.size(), 20 * files::output_buffer_size);
         EXPECT_TRUE(file_bytes(folder / "table.csv") == expected) << "the file differs";
 
         // Measured without writing: the same rows and bytes.

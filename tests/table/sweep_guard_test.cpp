@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "table/bounded_rows.hpp"
+
 namespace mosfet::table {
 namespace {
 
@@ -288,10 +290,10 @@ TEST(SweepGuardProperty, AgreesWithTheWalkedSweep) {
             // The copy walks as the sweep does.
             std::int64_t rows = 0;
             double last_row_VD = nan;
-            run_sweep(plan, s.VDDelta, s.VDmax, [&](const TableRow& row) {
-                ++rows;
-                last_row_VD = row.VD;
-            });
+            run_sweep(plan, s.VDDelta, s.VDmax, at_most(walk.rows, [&](const TableRow& row) {
+                          ++rows;
+                          last_row_VD = row.VD;
+                      }));
             EXPECT_EQ(rows, walk.rows);
             EXPECT_EQ(std::bit_cast<std::uint64_t>(last_row_VD),
                       std::bit_cast<std::uint64_t>(walk.last_row_VD));

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "table/bounded_rows.hpp"
+
 namespace mosfet::table {
 namespace {
 
@@ -28,10 +30,11 @@ SweepPlan default_plan(const SweepParameters& s) {
     return plan_sweep(model::ModelParameters{}, s.VGDelta, s.NVGate);
 }
 
+// The rows of a sweep; none of these tests means more than a few hundred.
 std::vector<TableRow> sweep_rows(const SweepParameters& s) {
     std::vector<TableRow> rows;
     run_sweep(default_plan(s), s.VDDelta, s.VDmax,
-              [&rows](const TableRow& row) { rows.push_back(row); });
+              at_most(1000, [&rows](const TableRow& row) { rows.push_back(row); }));
     return rows;
 }
 

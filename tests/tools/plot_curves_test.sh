@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The plot command against tables the tool really writes: the default family (a picture that is
 # not blank, on white, labelled, with a dashed Bound curve, a key no wider than its labels, and
-# the one the README shows), no curves, "****" gate voltages, the implied-decimal trap in the
-# title, thinning of long and wide tables, --help and --version, and the failures it must name.
+# the one the README shows), no curves, "****" gate voltages named from the parameter file as
+# the tool reads it (and where the tool is found), the implied-decimal trap in the title, a long
+# title wrapped inside the picture, thinning of long and wide tables, --help and --version, and
+# the failures it must name.
 #   plot_curves_test.sh <mosfet-vi> <plot command> <README picture> <version>
 # Exit 77 (skipped) when gnuplot is not installed.
 set -uo pipefail
@@ -11,6 +13,13 @@ tool=$(realpath "$1")
 plot=$(realpath "$2")
 readme_picture=$(realpath "$3")
 version=$4
+# The plot command reads the parameter file through this tool unless a case says otherwise.
+export MOSFET_VI=$tool
+# No file that the tool, the plot command or gnuplot writes here comes near 64 MiB, and none of
+# them takes near a minute of processor time: a sweep that no longer ends fails at those bounds
+# instead of filling the disk or running until the time-out.
+ulimit -f $((64 * 1024))
+ulimit -t 60
 
 if ! command -v gnuplot > /dev/null; then
     echo "SKIPPED: gnuplot is not installed (tools/install-deps installs gnuplot-nox)"
@@ -19,6 +28,7 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 1' TERM
 passed=0
 failed=0
 
@@ -33,19 +43,27 @@ check() { # check <what> <command...>: one named check
     fi
 }
 
+# write_parameters <folder> <seven number fields>: the folder's parameter file holds them.
+write_parameters() {
+    local folder=$1
+    shift
+    {
+        printf 'edited by hand\r\n'
+        printf '%-25s,\r\n' "$@"
+        printf '\r\n'
+    } > "$folder/MOSFET_input_data.txt"
+}
+
 # A fresh folder holding the table the tool writes for the given seven number fields (none: the
-# defaults); prints the folder.
+# defaults); prints the folder. A tool that fails here leaves nothing to draw: the test ends.
 table_for() {
     local folder
     folder=$(mktemp -d "$scratch/case.XXXX")
-    if [ $# -gt 0 ]; then
-        {
-            printf 'edited by hand\r\n'
-            printf '%-25s,\r\n' "$@"
-            printf '\r\n'
-        } > "$folder/MOSFET_input_data.txt"
+    [ $# -eq 0 ] || write_parameters "$folder" "$@"
+    if ! (cd "$folder" && "$tool" > /dev/null); then
+        echo "FAILED: mosfet-vi could not write the table for: ${*:-the defaults}" >&2
+        kill -TERM $$
     fi
-    (cd "$folder" && "$tool" > /dev/null) || echo "mosfet-vi failed in $folder" >&2
     echo "$folder"
 }
 
@@ -70,10 +88,15 @@ nearly_same_picture() {
         awk '$1 != $4 || $2 != $5 || $3 != $6 { d++ } END { exit !(d * 1000 <= NR) }'
 }
 
-runs_ok() { # runs_ok <folder> <args...>: the plot command succeeds and writes nothing on stderr
+quietly_in() { # quietly_in <folder> <command...>: it succeeds there and writes nothing on stderr
     local folder=$1
     shift
-    (cd "$folder" && "$plot" "$@" > "$scratch/out" 2> "$scratch/err") && [ ! -s "$scratch/err" ]
+    (cd "$folder" && "$@" > "$scratch/out" 2> "$scratch/err") && [ ! -s "$scratch/err" ]
+}
+runs_ok() { # runs_ok <folder> <args...>: the plot command succeeds quietly there
+    local folder=$1
+    shift
+    quietly_in "$folder" "$plot" "$@"
 }
 
 fails_with() { # fails_with <message> <args...>: exit status 1, the message on stderr, no picture
@@ -95,6 +118,30 @@ png_right_margin() {
     pixels "$1" "$scratch/dump" > /dev/null &&
         awk '$1 !~ /^#/ && NF >= 5 && ($3 < 200 || $4 < 200 || $5 < 200) && $1 > m { m = $1 }
              END { print 1199 - m }' "$scratch/dump"
+}
+# The blank columns left and right of what is not nearly white in the top <rows> rows of a PNG
+# 1200 by 800 pixels (gnuplot's table counts rows from the bottom).
+png_top_margins() {
+    pixels "$1" "$scratch/dump" > /dev/null &&
+        awk -v rows="$2" '
+            $1 !~ /^#/ && NF >= 5 && $2 >= 800 - rows && ($3 < 200 || $4 < 200 || $5 < 200) {
+                if (!seen++ || $1 < left) left = $1
+                if ($1 > right) right = $1
+            }
+            END { print (seen ? left : 1200), (seen ? 1199 - right : 1200) }' "$scratch/dump"
+}
+# The key's labels of curves in an SVG ("2.0 V", "**** V"), in order, each followed by "|".
+key_labels() { sed -n 's/^\t*<text>\(-\{0,1\}[0-9.*]* V\)<\/text>$/\1/p' "$1" | tr '\n' '|'; }
+# The lines of an SVG's title joined by blanks: the texts from the one that starts the title.
+svg_title_text() {
+    sed -n '/<text>MOSFET drain current:/,$ s/^\t*<text>\(.*\)<\/text>$/\1/p' "$1" | paste -sd' '
+}
+svg_title_lines() { sed -n '/<text>MOSFET drain current:/,$ s/^\t*<text>.*<\/text>$/&/p' "$1" | wc -l; }
+# Nothing but white within 4 pixels of the left and right edges in the top 110 rows of a PNG.
+title_inside() {
+    local left right
+    read -r left right < <(png_top_margins "$1" 110)
+    [ "$left" -ge 4 ] && [ "$right" -ge 4 ]
 }
 svg_count() { grep -oF "$2" "$1" | wc -l; }
 lines_of() { wc -l < "$1"; }
@@ -161,19 +208,139 @@ check "no curves: the PNG is written" test -s "$none/MOSFET_transistor_vi.png"
 point=$(table_for 2.0 100.0 0.0008 0.0 -1 1.0 0.5)
 check "one Bound row, no curves: the plot command succeeds quietly" runs_ok "$point"
 
-# Gate voltages that do not fit the header's field: "****", one labelled curve each.
+# Gate voltages that do not fit the header's field show as "****" there; the legend names them
+# from the parameter file, as the tool reads it, while that file matches the table.
 stars=$(table_for 2.0 100.0 0.0008 50.0 3 10.0 400.0)
 check "****: the header holds them" grep -qF ',52.0 V,**** V,**** V' "$stars/MOSFET_transistor_vi.csv"
 check "****: the plot command succeeds quietly" runs_ok "$stars"
-check "****: both curves labelled as in the header" \
-    [ "$(svg_count "$stars/MOSFET_transistor_vi.svg" '>**** V</text>')" -eq 2 ]
+check "****: every curve labelled with its gate voltage" \
+    [ "$(key_labels "$stars/MOSFET_transistor_vi.svg")" = "2.0 V|52.0 V|102.0 V|152.0 V|" ]
 check "****: the PNG is not blank" colours_at_least 7 "$stars/MOSFET_transistor_vi.png"
+
+# named_as <what> <expected labels> <seven number fields>: a table of the fields, labelled so.
+named_as() {
+    local what=$1 expected=$2 folder
+    shift 2
+    folder=$(table_for "$@")
+    check "$what: the plot command succeeds quietly" runs_ok "$folder"
+    check "$what: labelled $expected" [ "$(key_labels "$folder/MOSFET_transistor_vi.svg")" = "$expected" ]
+}
+named_as "-10 V and less" "-5.0 V|-8.0 V|-11.0 V|-14.0 V|" -5.0 100.0 0.0008 -3.0 3 1.0 20.0
+named_as "across 100 V" "95.0 V|97.5 V|100.0 V|102.5 V|105.0 V|" 95.0 100.0 0.0008 2.5 4 1.0 20.0
+# The check marks "100" (15 implied decimals) and says so by its status 1; its values still count.
+named_as "a value marked by the check" "2.0 V|52.0 V|102.0 V|152.0 V|" \
+    2.0 100 0.0008 50.0 3 10.0 400.0
+
+# header_labels_after <what> <seven number fields>: the parameter file beside a copy of the stars
+# table holds the fields; the legend keeps the header's labels. The copy's folder is "$edited".
+header_labels_after() {
+    local what=$1
+    shift
+    edited=$(mktemp -d "$scratch/edited.XXXX")
+    cp "$stars/MOSFET_transistor_vi.csv" "$edited/"
+    write_parameters "$edited" "$@"
+    check "$what: the plot command succeeds quietly" runs_ok "$edited"
+    check "$what: the header's labels" \
+        [ "$(key_labels "$edited/MOSFET_transistor_vi.svg")" = "2.0 V|52.0 V|**** V|**** V|" ]
+}
+header_labels_after "VGDelta changed since the run" 2.0 100.0 0.0008 40.0 3 10.0 400.0
+header_labels_after "NVGate changed since the run" 2.0 100.0 0.0008 50.0 4 10.0 400.0
+header_labels_after "VTransition changed since the run" 3.0 100.0 0.0008 50.0 3 10.0 400.0
+header_labels_after "a parameter file a run cannot read" "2.0 V" 100.0 0.0008 50.0 3 10.0 400.0
+# One gate voltage shown: its cell and the count cannot tell an edited VGDelta, but a voltage that
+# fits the header where it shows "****" can.
+lone=$(table_for 2.0 100.0 0.0008 200.0 1 10.0 400.0)
+check "one cell shown: labelled" [ "$(runs_ok "$lone" && key_labels "$lone/MOSFET_transistor_vi.svg")" = \
+    "2.0 V|202.0 V|" ]
+write_parameters "$lone" 2.0 100.0 0.0008 20.0 1 10.0 400.0
+check "one cell shown, VGDelta changed since the run: the header's labels" \
+    [ "$(runs_ok "$lone" && key_labels "$lone/MOSFET_transistor_vi.svg")" = "2.0 V|**** V|" ]
+check "a parameter file a run cannot read: no parameters in the title" \
+    [ "$(svg_title_text "$edited/MOSFET_transistor_vi.svg")" = "MOSFET drain current: MOSFET_transistor_vi.csv" ]
+
+# Where the plot command finds the tool: beside itself (as installed), before $MOSFET_VI; then
+# $MOSFET_VI; then on the PATH; and without one it keeps the header's labels, quietly.
+mkdir -p "$scratch/installed" "$scratch/on-path"
+cp "$plot" "$scratch/installed/mosfet-vi-plot"
+ln -s "$tool" "$scratch/installed/mosfet-vi"
+ln -s "$tool" "$scratch/on-path/mosfet-vi"
+found_by() { # found_by <what> <expected labels> <plot command> <environment...>
+    local what=$1 expected=$2 command=$3
+    shift 3
+    rm -f "$stars/MOSFET_transistor_vi.svg"
+    check "$what: the plot command succeeds quietly" quietly_in "$stars" env "$@" "$command"
+    check "$what: labelled $expected" [ "$(key_labels "$stars/MOSFET_transistor_vi.svg")" = "$expected" ]
+}
+found_by "the tool beside the plot command" "2.0 V|52.0 V|102.0 V|152.0 V|" \
+    "$scratch/installed/mosfet-vi-plot" MOSFET_VI=/nowhere/mosfet-vi
+found_by "the tool on the PATH" "2.0 V|52.0 V|102.0 V|152.0 V|" \
+    "$plot" -u MOSFET_VI PATH="$scratch/on-path:$PATH"
+found_by "\$MOSFET_VI naming no tool" "2.0 V|52.0 V|**** V|**** V|" "$plot" MOSFET_VI=/nowhere/mosfet-vi
+if ! command -v mosfet-vi > /dev/null; then
+    found_by "no tool at all" "2.0 V|52.0 V|**** V|**** V|" "$plot" -u MOSFET_VI
+fi
+
+# The check's report is read by the name that starts a parameter's line and the last number on
+# it, so a report with more marks, escaped control bytes and a quote typed reads the same. The
+# check runs in the table's folder under a file-size limit of 0: this stand-in answers only so.
+cat > "$scratch/reporter" << 'EOF'
+#!/usr/bin/env bash
+[ "$1" = --check ] && [ "$(ulimit -f)" = 0 ] && [ -f MOSFET_input_data.txt ] || exit 255
+printf '%s\r\n' 'MOSFET_input_data.txt, as a run reads it:' \
+    '  parameter               typed in columns 1 to 25    read as' \
+    '  VTransition             "2.0\t"                     2.00000000000000 V' \
+    '    ! VGDelta 75.0: a mark that names a parameter and a number' \
+    '  V_DS_Early              "1 0 0.0"                   100.000000000000 V' \
+    '  K_conductance_parameter "8.0E-4"                    0.800000000000000E-03 A/V^2' \
+    '      VGDelta 75.0 (a mark carried over to a line of its own)' \
+    '  VGDelta                 "5"0.0"                     50.0000000000000 V' \
+    '  NVGate                  "3"                         3' \
+    '  VDDelta                 "10.0"                      10.0000000000000 V' \
+    '  VDmax                   "400.0"                     400.000000000000 V' \
+    'A run would write MOSFET_transistor_vi.csv: 4 curves, 56 rows, 2670 bytes.'
+exit 1
+EOF
+chmod +x "$scratch/reporter"
+check "a later report: the plot command succeeds quietly, from another folder" quietly_in "$scratch" \
+    env MOSFET_VI="$scratch/reporter" "$plot" -o "$stars/reported" "$stars/MOSFET_transistor_vi.csv"
+check "a later report: labelled from the values it gives" \
+    [ "$(key_labels "$stars/reported.svg")" = "2.0 V|52.0 V|102.0 V|152.0 V|" ]
+check "a later report: the title gives its values" svg_has "$stars/reported.svg" \
+    "VGDelta = 50 V, NVGate = 3, VDDelta = 10 V, VDmax = 400 V"
 
 # The implied-decimal trap: "1" in the VGDelta field is 1e-15 V, and the title says so.
 trap_case=$(table_for 2.0 100.0 0.0008 1 3 1.0 20.0)
 check "implied decimals: the plot command succeeds quietly" runs_ok "$trap_case"
 check "implied decimals: the title shows the value read and the text typed" \
     svg_has "$trap_case/MOSFET_transistor_vi.svg" 'VGDelta = 1e-15 V (typed "1", no decimal point)'
+
+# A title too wide for the picture wraps, after a parameter's comma where it can, inside a word
+# where it must, and stays whole and inside the picture, here 6 lines in the top 110 pixel rows.
+wordy=$(table_for 2000000000000000 100000000000000000 8E11 1000000000000000 6 1000000000000000 \
+    20000000000000000)
+long_name=a_rather_long_table_name_for_a_run_of_the_transistor_model_with_parameters_typed_plainly
+cp "$wordy/MOSFET_transistor_vi.csv" "$wordy/$long_name.csv"
+check "long title: the plot command succeeds quietly" runs_ok "$wordy" "$long_name.csv"
+check "long title: wrapped into six lines" [ "$(svg_title_lines "$wordy/$long_name.svg")" -eq 6 ]
+check "long title: every word of it there, in order" [ "$(svg_title_text "$wordy/$long_name.svg")" = \
+    "MOSFET drain current: $long_name.csv V_T = VTransition = 2 V (typed \"2000000000000000\", no\
+ decimal point), V_A = V_DS_Early = 100 V (typed \"100000000000000000\", no decimal point), K =\
+ K_conductance_parameter = 0.0008 A/V^2 (typed \"8E11\", no decimal point) VGDelta = 1 V (typed\
+ \"1000000000000000\", no decimal point), NVGate = 6, VDDelta = 1 V (typed \"1000000000000000\", no\
+ decimal point), VDmax = 20 V (typed \"20000000000000000\", no decimal point)" ]
+check "long title: inside the PNG" title_inside "$wordy/$long_name.png"
+# A name wider than a line on its own is cut between its letters.
+huge_name=$(printf 'table%.0s' {1..40})
+cp "$wordy/MOSFET_transistor_vi.csv" "$wordy/$huge_name.csv"
+check "one long word: the plot command succeeds quietly" runs_ok "$wordy" -o huge "$huge_name.csv"
+title_starts() { [[ "$(svg_title_text "$1" | tr -d ' ')" == "$2"* ]]; }
+check "one long word: every letter of it there" title_starts "$wordy/huge.svg" "MOSFETdraincurrent:$huge_name.csv"
+check "one long word: inside the PNG" title_inside "$wordy/huge.png"
+# Nor inside a character of UTF-8.
+accented=xxx$(printf 'tablé%.0s' {1..40})
+cp "$wordy/MOSFET_transistor_vi.csv" "$wordy/$accented.csv"
+check "one long word in UTF-8: the plot command succeeds quietly" runs_ok "$wordy" -o accented "$accented.csv"
+check "one long word in UTF-8: the SVG is valid UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null "$wordy/accented.svg"
 
 # A long table (90,020 rows): at most 20,000 rows drawn, the first and the last among them,
 # every row of the fine triode pass kept, and the title says how many.
