@@ -61,15 +61,6 @@ namespace {
 
 constexpr int every_allocation_tried = 77;
 
-// Each value followed at once by the comma of its comment: "2.0" gives "2.0,".
-std::vector<std::string> short_lines(const std::vector<std::string>& texts) {
-    std::vector<std::string> lines;
-    for (const std::string& text : texts) {
-        lines.push_back(text + ",");
-    }
-    return lines;
-}
-
 // The folder a run starts in, what the command line asks for, and the statements of the run in
 // their order, each as the diagnostic's third line names it.
 struct Setting {
@@ -104,15 +95,13 @@ TEST(AllocationFailure, EveryAllocationOfARunFailsWithTheDiagnostic) {
          {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "WRITE(UNIT=11", "CLOSE(UNIT=11", "OPEN(UNIT=12",
           "WRITE(UNIT=12", "CLOSE(UNIT=12", "OPEN(UNIT=10", "WRITE(UNIT=10", "CLOSE(UNIT=10",
           "WRITE(UNIT=*"}},
-        {"later run", parameter_file_of(short_lines(default_fields)), read_steps},
+        {"later run", parameter_file_with(default_fields), read_steps},
         {"refused sweep",
-         parameter_file_of(short_lines({"2.0", "100.0", "0.0008", "1.0", "6", "0.0", "20.0"})),
-         read_steps},
+         parameter_file_with({"2.0", "100.0", "0.0008", "1.0", "6", "0.0", "20.0"}), read_steps},
         {"malformed file",
-         parameter_file_of(short_lines({"2.0 V", "100.0", "0.0008", "1.0", "6", "1.0", "20.0"})),
-         read_steps},
+         parameter_file_with({"2.0 V", "100.0", "0.0008", "1.0", "6", "1.0", "20.0"}), read_steps},
         {"check of a file",
-         parameter_file_of(short_lines({"2.0", "100", "0.0008", "1.0", "6", "1.0", "20.0"})),
+         parameter_file_with({"2.0", "100", "0.0008", "1.0", "6", "1.0", "20.0"}),
          {"INQUIRE(UNIT=*", "OPEN(UNIT=11", "READ(UNIT=11", "CLOSE(UNIT=11", "WRITE(UNIT=*"},
          run::Command::check},
         {"check without a file",
