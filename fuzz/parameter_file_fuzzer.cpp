@@ -1,7 +1,7 @@
-// Fuzz target: the parameter file reader on arbitrary bytes. Every input gives either the seven
-// values or a READ failure on channel 11 with one of the reader's messages; any other exception
-// escapes and is a finding. Lines after the ninth are never read, so the bytes up to the ninth
-// line feed give the same result, bit for bit.
+// Fuzz target: the parameter file reader on arbitrary bytes, and the check's words for what it
+// read. Every input gives either the seven values or a READ failure on channel 11 with one of the
+// reader's messages; any other exception escapes and is a finding. Lines after the ninth are never
+// read, so the bytes up to the ninth line feed give the same result, bit for bit.
 
 #include <algorithm>
 #include <bit>
@@ -23,13 +23,22 @@ namespace {
 
 using Outcome = std::variant<parameters::RunParameters, files::RunFailure>;
 
+// The reading of a run, and the check's words for it, which hold no control byte once made
+// printable.
 Outcome read_all(std::string_view bytes) {
-    files::LineReader reader(parameters::parameter_file_channel, bytes);
-    try {
-        return driver::read_parameter_file(reader);
-    } catch (const files::RunFailure& failure) {
-        return failure;
+    files::MemorySystem memory{std::string(bytes)};
+    files::Channels channels(memory);
+    const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
+    for (const std::string& line : parameters::reading_report(reading).lines) {
+        const std::string shown = parameters::printable(line);
+        require(std::none_of(shown.begin(), shown.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                "a control byte in the report: " + shown);
     }
+    if (reading.failure) {
+        return reading.failure->diagnostic;
+    }
+    return reading.values;
 }
 
 bool is_reader_message(std::string_view message) {
