@@ -185,10 +185,12 @@ std::string reason_words(const ReadFailure& failure, const ValueLine* line, bool
         case ReadFailureKind::read_error:
             return "the file cannot be read: " + failure.diagnostic.message;
         case ReadFailureKind::open:
+            return "the file cannot be opened for reading and writing: " +
+                   failure.diagnostic.message;
         case ReadFailureKind::close:
             break;
     }
-    return "the file cannot be opened or closed: " + failure.diagnostic.message;
+    return "the file cannot be closed: " + failure.diagnostic.message;
 }
 
 }  // namespace
@@ -206,6 +208,9 @@ std::string read_failure_words(const ReadFailure& failure, const ValueLine* fail
     if (failed_line != nullptr && holds_nul(failed_line->text)) {
         return "line " + integer_text(failure.line) +
                " holds NUL bytes: the file was saved as UTF-16; save it as UTF-8 or ANSI";
+    }
+    if (failure.line == 0) {
+        return reason_words(failure, failed_line, false);
     }
     std::string words = "line " + integer_text(failure.line);
     bool is_integer = false;

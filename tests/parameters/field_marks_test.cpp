@@ -159,6 +159,8 @@ TEST(ReadFailureWords, NameTheLineTheParameterAndTheReason) {
          "line 4, K_conductance_parameter: the line is longer than 16 MiB, or memory ran out"},
         {1, "", ReadFailureKind::read_error, system_read_failure("Is a directory"),
          "line 1: the file cannot be read: Is a directory"},
+        {0, "", ReadFailureKind::close, system_read_failure("Input/output error"),
+         "the file cannot be closed: Input/output error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
