@@ -222,6 +222,34 @@ TEST(Check, ForetellsARunThatCannotWriteTheDefaults) {
 
 // A file a run cannot read: the line, the parameter and the reason in words, then exactly the
 // diagnostic the run gives, on standard error, with the run's status. Nothing is changed.
+// Notepad's "Unicode" is UTF-16: a NUL byte after every character. The check names the encoding,
+// and no control byte of the file reaches the terminal: each is shown escaped.
+TEST(Check, NamesAFileSavedAsUtf16AndSendsNoControlByteToTheTerminal) {
+    std::string utf16 = "\xff\xfe";
+    for (const char c : parameter_file_with(default_fields)) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    std::vector<std::string> with_escape = fields(default_fields);
+    with_escape[0] = field("2.0\x1b[2J");
+    const std::string contents_of[] = {utf16, parameter_file_of(with_escape)};
+    const std::string words[] = {
+        "line 2 holds NUL bytes: the file was saved as UTF-16; save it as UTF-8 or ANSI",
+        "line 2, VTransition: \"2.0\\x1B[2J\": a number cannot hold \"\\x1B\""};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ScratchFolder folder;
+        folder.write(parameter_file, contents_of[i]);
+        const ToolRun check = run_tool(folder, with_arguments({"--check"}));
+        EXPECT_EQ(check.exit_status, failed_exit_status);
+        EXPECT_TRUE(holds(check.out, words[i])) << check.out;
+        for (const char c : check.out) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte >= 0x20 || c == '\r' || c == '\n') << "byte " << int{byte};
+        }
+    }
+}
+
 TEST(Check, NamesTheLineOfAMalformedFileThenGivesTheRunsDiagnostic) {
     struct Case {
         const char* name;
