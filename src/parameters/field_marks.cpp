@@ -86,11 +86,9 @@ std::optional<std::string> decimal_comma(const ValueLine& line) {
     return std::string(typed_text(line)).append(",").append(number_run(text, comma + 1));
 }
 
-bool is_whole_number(std::string_view field) {
-    if (!field.empty() && numbers::is_sign(field[0]) && field.size() > 1) {
-        field.remove_prefix(1);
-    }
-    return std::all_of(field.begin(), field.end(), numbers::is_digit);
+bool is_special_value(std::string_view field) {
+    const std::size_t from = !field.empty() && numbers::is_sign(field[0]) ? 1 : 0;
+    return from < field.size() && numbers::is_special_letter(field[from]);
 }
 
 std::optional<std::string> decimal_comma_mark(const ValueLine& line, const FieldReport& report,
@@ -105,17 +103,14 @@ std::optional<std::string> decimal_comma_mark(const ValueLine& line, const Field
         return mark + "; NVGate is a whole number";
     }
     // "2,5" -> "2.5"; a field that has a point or an exponent already gets no suggestion.
-    if (is_whole_number(line.field.taken.text)) {
+    const numbers::FieldScan& scan = line.field.scan;
+    if (!scan.has_point && scan.mantissa_end == line.field.taken.text.size() &&
+        !is_special_value(line.field.taken.text)) {
         std::string meant = *typed;
         std::replace(meant.begin(), meant.end(), ',', '.');
         mark += "; type " + quoted(meant);
     }
     return mark;
-}
-
-bool is_special_value(std::string_view field) {
-    const std::size_t from = !field.empty() && numbers::is_sign(field[0]) ? 1 : 0;
-    return from < field.size() && numbers::is_special_letter(field[from]);
 }
 
 // The mark of a nonzero real value typed without a decimal point, with the text to type: the
