@@ -154,6 +154,13 @@ void expect_cells_of(const std::string& table, const std::string& exported, char
     }
 }
 
+// The default run's files in the folder, and the workbook mosfet-vi-sheet writes of them.
+void write_default_workbook(const e2e::ScratchFolder& folder) {
+    write_run_files(folder, parameters::default_parameters());
+    ASSERT_EQ(e2e::run_tool(folder, e2e::with_file_size_limit(std::uint64_t{16} << 20)).exit_status,
+              0);
+}
+
 TEST(LibreOffice, TheTableSheetHoldsTheNumbersOfTheTablesText) {
     if (!soffice_installed()) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
@@ -184,9 +191,7 @@ TEST(LibreOffice, WithGermanSettingsTheWorkbookIsNumbersWhereTheTableIsText) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
     e2e::ScratchFolder folder;
-    write_run_files(folder, parameters::default_parameters());
-    ASSERT_EQ(e2e::run_tool(folder, e2e::with_file_size_limit(std::uint64_t{16} << 20)).exit_status,
-              0);
+    ASSERT_NO_FATAL_FAILURE(write_default_workbook(folder));
     const Calc calc(folder, "de-DE");
     calc.convert(folder / "MOSFET_transistor_vi.xlsx", table_sheet_export, folder / "out");
     expect_cells_of(folder.read("MOSFET_transistor_vi.csv"),
@@ -209,9 +214,7 @@ TEST(LibreOffice, TheChartHasItsSeriesNamesAndAxisTitlesAndOpensFirst) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
     e2e::ScratchFolder folder;
-    write_run_files(folder, parameters::default_parameters());
-    ASSERT_EQ(e2e::run_tool(folder, e2e::with_file_size_limit(std::uint64_t{16} << 20)).exit_status,
-              0);
+    ASSERT_NO_FATAL_FAILURE(write_default_workbook(folder));
     // Calc reads the workbook and saves it again in its own words.
     const Calc calc(folder, "en-US");
     calc.convert(folder / "MOSFET_transistor_vi.xlsx", "xlsx", folder / "out");
