@@ -11,6 +11,7 @@
 #endif
 #include <windows.h>
 
+#include <iostream>
 #include <stdexcept>
 
 namespace mosfet::e2e {
@@ -97,6 +98,28 @@ HANDLE closed_pipe() {
     return writer;
 }
 
+// Wine (8.0) now and then fails to start a process at all: the new process dies before its
+// start-up is done, before any code of the program runs, and CreateProcessW fails with
+// ERROR_INTERNAL_ERROR, which Windows itself gives for no such thing. That start is made again, a
+// few times at most and saying so; any other failure, and a program that never starts, stand.
+PROCESS_INFORMATION start_process(const std::wstring& program, std::wstring command_line,
+                                  const wchar_t* folder, STARTUPINFOW& startup) {
+    const int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        PROCESS_INFORMATION process{};
+        if (::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                             nullptr, folder, &startup, &process)) {
+            return process;
+        }
+        if (::GetLastError() != ERROR_INTERNAL_ERROR || attempt == attempts) {
+            throw system_failure("CreateProcessW " + std::string(MOSFET_VI_PATH));
+        }
+        std::cerr << "tool runner: the system could not start " << MOSFET_VI_PATH
+                  << " (ERROR_INTERNAL_ERROR), starting it once more\n";
+        ::Sleep(100);
+    }
+}
+
 }  // namespace
 
 ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options) {
@@ -124,11 +147,8 @@ ToolRun run_tool(const ScratchFolder& folder, const RunOptions& options) {
     for (const std::string& argument : options.arguments) {
         command_line += L" " + quoted(wide(argument));
     }
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(tool.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          folder.path().c_str(), &startup, &process)) {
-        throw system_failure("CreateProcessW " + std::string(MOSFET_VI_PATH));
-    }
+    const PROCESS_INFORMATION process =
+        start_process(tool, command_line, folder.path().c_str(), startup);
     const OwnedHandle process_handle(process.hProcess);
     const OwnedHandle thread_handle(process.hThread);
     pipe_writer.reset();
