@@ -17,6 +17,18 @@ endif()
 # For CI, which checks the packages' contents against them.
 set(MOSFET_PROGRAMS "${programs}" CACHE INTERNAL "The programs installed and packaged")
 
+# Each manual page's heading names the version it describes: this one.
+foreach(page mosfet-vi.1 mosfet-vi-sheet.1 mosfet-vi-plot.1)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/${page})
+    file(STRINGS docs/${page} heading LIMIT_COUNT 1)
+    string(REGEX MATCH "\"mosfet-vi ([^\"]*)\"" heading_version "${heading}")
+    if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "docs/${page}: its .TH line names version '${CMAKE_MATCH_1}', "
+                            "the project's is ${PROJECT_VERSION}: write \"mosfet-vi "
+                            "${PROJECT_VERSION}\" there")
+    endif()
+endforeach()
+
 if(WIN32)
     # Windows: a zip with one folder, mosfet-vi-<version>-win64, holding the programs, a README
     # for Windows users, the licence and the manual pages as text, every text with CR LF lines
