@@ -7,17 +7,10 @@
 
 #include "files/files.hpp"
 #include "files/memory_system.hpp"
+#include "joined_lines.hpp"
 
 namespace mosfet::parameters {
 namespace {
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
 
 ParameterReading reading_of(const std::string& bytes) {
     files::MemorySystem system(bytes);
@@ -79,7 +72,7 @@ TEST(ReadingReport, ListsEachParameterWithItsMarks) {
         reading_report(reading_of("h\r\n2.0\r\n100\r\n0.0008\r\n1.0\r\n6\r\n1.0\r\n20.0\r\n\r\n"));
     EXPECT_EQ(report.marks, 1);
     EXPECT_EQ(
-        joined(report.lines),
+        joined_lines(report.lines),
         "MOSFET_input_data.txt, as a run reads it:\n"
         "  parameter               typed in columns 1 to 25    read as\n"
         "  VTransition             \"2.0\"                       2.00000000000000 V\n"
@@ -109,7 +102,7 @@ TEST(ReadingReport, NamesAFileSavedAsUtf16) {
         utf16 += '\0';
     }
     const ReadingReport report = reading_report(reading_of(utf16));
-    const std::string text = joined(report.lines);
+    const std::string text = joined_lines(report.lines);
     EXPECT_NE(text.find("saved as UTF-16; save it as UTF-8 or ANSI"), std::string::npos) << text;
 }
 

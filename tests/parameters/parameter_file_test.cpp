@@ -5,19 +5,12 @@
 #include "files/diagnostics.hpp"
 #include "files/files.hpp"
 #include "files/memory_system.hpp"
+#include "joined_lines.hpp"
 #include "parameters/parameter_reader.hpp"
 #include "parameters/parameter_writer.hpp"
 
 namespace mosfet::parameters {
 namespace {
-
-std::string joined(const std::vector<std::string>& lines, const std::string& terminator) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + terminator;
-    }
-    return text;
-}
 
 // The bytes as the parameter file, read as a run reads it.
 ParameterReading reading_of(const std::string& bytes) {
@@ -61,7 +54,7 @@ TEST(ParameterFileLines, DefaultFileHasNineLinesWithFieldsOf25Columns) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].size(), lengths[i]) << "line " << i + 1;
     }
-    EXPECT_EQ(joined(lines, "\r\n").size(), 614U);
+    EXPECT_EQ(joined_lines(lines, "\r\n").size(), 614U);
 }
 
 // Values with at most fifteen significant digits and small exponents come back exactly.
@@ -73,18 +66,18 @@ TEST(ReadParameterFile, ReadsBackWhatWasWritten) {
     };
     for (const RunParameters& p : samples) {
         SCOPED_TRACE(p.NVGate);
-        expect_same(read_text(joined(parameter_file_lines(p), "\r\n")), p);
+        expect_same(read_text(joined_lines(parameter_file_lines(p), "\r\n")), p);
     }
 }
 
 TEST(ReadParameterFile, ToleratesWhatAHandEditorDoes) {
-    const std::string written = joined(parameter_file_lines(default_parameters()), "\r\n");
+    const std::string written = joined_lines(parameter_file_lines(default_parameters()), "\r\n");
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
-        {"bare line feeds", joined(parameter_file_lines(default_parameters()), "\n")},
+        {"bare line feeds", joined_lines(parameter_file_lines(default_parameters()), "\n")},
         {"more than nine lines", written + "a tenth line\r\nand more"},
         {"comments and header edited",
          "my transistor\n2.0,a\n100.0,b\n0.0008,c\n1.0,d\n6,e\n1.0,f\n20.0,g\n\n"},
@@ -107,7 +100,7 @@ TEST(ReadParameterFile, ReadsNumbersWithoutAPointAsFifteenImpliedDecimals) {
 // Every failure of the reading comes with its line, the parameter on it, its kind, the column
 // of a field's offending character, and the run's diagnostic for it.
 TEST(ReadParameterFile, FailsOnShortOrMalformedFilesNamingWhere) {
-    const std::string written = joined(parameter_file_lines(default_parameters()), "\r\n");
+    const std::string written = joined_lines(parameter_file_lines(default_parameters()), "\r\n");
     struct Case {
         const char* name;
         std::string bytes;

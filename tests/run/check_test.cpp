@@ -4,20 +4,13 @@
 
 #include <string>
 
+#include "joined_lines.hpp"
 #include "parameters/parameter_table.hpp"
 #include "run/table_names.hpp"
 #include "table/curve_table.hpp"
 
 namespace mosfet::run {
 namespace {
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
 
 table::PlannedTable planned(double VGDelta, std::int32_t NVGate, double VDDelta, double VDmax) {
     const parameters::RunParameters p = parameters::default_parameters();
@@ -42,7 +35,7 @@ TEST(PlanWords, CountTheCurvesRowsAndBytesARunWrites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PlanWords words = plan_words(c.plan);
-        EXPECT_EQ(joined(words.lines), c.words);
+        EXPECT_EQ(joined_lines(words.lines), c.words);
         EXPECT_EQ(words.marks, 0);
     }
 }
@@ -53,7 +46,7 @@ TEST(PlanWords, GiveTheGuardsRefusal) {
     EXPECT_EQ(files::diagnostic_text(*plan.refusal),
               "? Run-Time Error:\r\n? VDDelta must be positive: the sweep would never end\r\n"
               "? OPEN(UNIT=10,...\n");
-    EXPECT_EQ(joined(plan_words(plan).lines),
+    EXPECT_EQ(joined_lines(plan_words(plan).lines),
               "A run would refuse the sweep, before it opens MOSFET_transistor_vi.csv:\n"
               "  VDDelta must be positive: the sweep would never end\n");
 }
@@ -62,11 +55,11 @@ TEST(PlanWords, GiveTheGuardsRefusal) {
 // 1 V has a row per volt, so VDmax 1048575 gives 1,048,576 rows and one header too many.
 TEST(PlanWords, SayWhenASpreadsheetWouldCutTheTableCountingTheHeader) {
     const std::string warning = "more than the 1,048,576 rows a spreadsheet holds";
-    const std::string too_many = joined(plan_words(planned(1.0, 0, 1.0, 1048575.0)).lines);
+    const std::string too_many = joined_lines(plan_words(planned(1.0, 0, 1.0, 1048575.0)).lines);
     EXPECT_NE(too_many.find("1 curve, 1048576 rows"), std::string::npos) << too_many;
     EXPECT_NE(too_many.find(warning), std::string::npos) << too_many;
 
-    const std::string fits = joined(plan_words(planned(1.0, 0, 1.0, 1048574.0)).lines);
+    const std::string fits = joined_lines(plan_words(planned(1.0, 0, 1.0, 1048574.0)).lines);
     EXPECT_NE(fits.find("1 curve, 1048575 rows"), std::string::npos) << fits;
     EXPECT_EQ(fits.find("spreadsheet"), std::string::npos) << fits;
 }
@@ -90,7 +83,7 @@ TEST(PlanWords, MarkATableThatRunsPastVDmaxOrHeaderCellsThatOverflow) {
         SCOPED_TRACE(c.name);
         const PlanWords words = plan_words(c.plan);
         EXPECT_EQ(words.marks, 1);
-        const std::string text = joined(words.lines);
+        const std::string text = joined_lines(words.lines);
         EXPECT_EQ(text.substr(text.find('\n') + 1), c.mark);
     }
     // 2 + 9 x 10.75 = 98.75 V: the last header cell still holds it.
