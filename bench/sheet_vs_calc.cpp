@@ -9,13 +9,9 @@
 // comma-separated text). Prints each program's median wall time and largest peak resident
 // memory, and how many times faster mosfet-vi-sheet is.
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,9 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "timed_run.hpp"
+
 namespace {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using mosfet::bench::median;
+using mosfet::bench::timed_run;
+using mosfet::bench::Timing;
 
 // VGDelta 0.5, NVGate 18 (19 curves), VDDelta 0.00004 up to VDmax 40.
 std::string workload_parameter_file() {
@@ -36,47 +36,6 @@ std::string workload_parameter_file() {
         text += field + std::string(25 - field.size(), ' ') + ",\r\n";
     }
     return text + "\r\n";
-}
-
-struct Timing {
-    double seconds = 0.0;
-    long peak_kib = 0;
-};
-
-// Runs the program in the folder, its output to /dev/null; the peak is the largest of the
-// process and the children it waited for (LibreOffice's soffice.bin is one).
-Timing run(const fs::path& folder, const std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    std::vector<std::string> copies = words;
-    for (std::string& word : copies) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null_fd = open("/dev/null", O_WRONLY);
-        if (chdir(folder.c_str()) != 0 || dup2(null_fd, 1) < 0 || dup2(null_fd, 2) < 0) {
-            _exit(127);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d)\n", words.front().c_str(), status);
-        std::exit(1);
-    }
-    return {seconds, usage.ru_maxrss};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 std::vector<std::string> calc_conversion(const fs::path& folder, const std::string& input) {
@@ -96,20 +55,20 @@ int main(int argc, char* argv[]) {
                             ("mosfet-sheet-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     std::ofstream(folder / "MOSFET_input_data.txt", std::ios::binary) << workload_parameter_file();
-    run(folder, {MOSFET_VI_PATH});
+    timed_run(folder, {MOSFET_VI_PATH});
     const auto table_bytes = fs::file_size(folder / "MOSFET_transistor_vi.csv");
 
     // Calc's first start builds its profile: done once, untimed, on a one-line table.
     std::ofstream(folder / "warm-up.csv", std::ios::binary) << "1,2\r\n";
-    run(folder, calc_conversion(folder, "warm-up.csv"));
+    timed_run(folder, calc_conversion(folder, "warm-up.csv"));
 
     std::vector<double> sheet_seconds;
     std::vector<double> calc_seconds;
     long sheet_peak = 0;
     long calc_peak = 0;
     for (int round = 0; round < rounds; ++round) {
-        const Timing sheet = run(folder, {MOSFET_VI_SHEET_PATH});
-        const Timing calc = run(folder, calc_conversion(folder, "MOSFET_transistor_vi.csv"));
+        const Timing sheet = timed_run(folder, {MOSFET_VI_SHEET_PATH});
+        const Timing calc = timed_run(folder, calc_conversion(folder, "MOSFET_transistor_vi.csv"));
         sheet_seconds.push_back(sheet.seconds);
         calc_seconds.push_back(calc.seconds);
         sheet_peak = std::max(sheet_peak, sheet.peak_kib);

@@ -8,8 +8,6 @@
 // the tool's peak resident memory. A row scale of 10 divides VDDelta by ten (ten times the rows).
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,9 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "timed_run.hpp"
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using mosfet::bench::median;
+using mosfet::bench::Timing;
 
 // The workload: 19 curves, 410,180 rows, about 67 MB of table (row scale 1).
 std::string workload_parameter_file(int row_scale) {
@@ -36,34 +38,6 @@ std::string workload_parameter_file(int row_scale) {
         text += field + std::string(25 - field.size(), ' ') + ",\r\n";
     }
     return text + "\r\n";
-}
-
-struct ToolTiming {
-    double seconds;
-    long peak_kib;
-};
-
-ToolTiming run_tool(const fs::path& folder) {
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0) {
-            _exit(127);
-        }
-        const int null_fd = open("/dev/null", O_WRONLY);
-        dup2(null_fd, 1);
-        execl(MOSFET_VI_PATH, MOSFET_VI_PATH, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "mosfet-vi failed (status %d)\n", status);
-        std::exit(1);
-    }
-    return {seconds, usage.ru_maxrss};
 }
 
 double write_io_floor(const fs::path& file, std::uintmax_t bytes) {
@@ -83,12 +57,6 @@ double write_io_floor(const fs::path& file, std::uintmax_t bytes) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,14 +73,14 @@ int main(int argc, char** argv) {
         << workload_parameter_file(row_scale);
 
     // One warm-up run gives the byte count of the table.
-    run_tool(folder);
+    mosfet::bench::timed_run(folder, {MOSFET_VI_PATH});
     const std::uintmax_t bytes = fs::file_size(folder / "MOSFET_transistor_vi.csv");
 
     std::vector<double> tool_times;
     std::vector<double> floor_times;
     long peak_kib = 0;
     for (int i = 0; i < runs; ++i) {
-        const ToolTiming t = run_tool(folder);
+        const Timing t = mosfet::bench::timed_run(folder, {MOSFET_VI_PATH});
         tool_times.push_back(t.seconds);
         peak_kib = std::max(peak_kib, t.peak_kib);
         floor_times.push_back(write_io_floor(folder / "io_floor.bin", bytes));
