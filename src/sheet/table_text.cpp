@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -49,7 +50,9 @@ bool is_gate_field(std::string_view field) {
     if (field.size() != gate_field_width) {
         return false;
     }
-    if (field == "****") {
+    // A negative subnormal gate voltage is written "-0.0"; read back it is -0.0, which the field
+    // writes without its sign.
+    if (field == "****" || field == "-0.0") {
         return true;
     }
     const std::size_t first_character = std::min(field.find_first_not_of(' '), field.size());
@@ -66,20 +69,45 @@ std::string column_words(std::size_t column) {
     return "column " + count_text(static_cast<std::int64_t>(column));
 }
 
+// Whether the table writes x as that text.
+bool written_as(double x, std::string_view text) {
+    std::array<char, numbers::compact_general_room> back{};
+    const char* stop = numbers::compact_general_15_6(x, back.data());
+    return std::string_view(back.data(), static_cast<std::size_t>(stop - back.data())) == text;
+}
+
+// How many doubles either side of a text's value may be the one the table wrote as that text. The
+// table picks a number's form by the double it writes, and the double nearest to the text's value
+// may lie across that edge: doubles just below 0.0999995 are written "0.999995E-01", while the
+// double nearest to 0.0999995 is written "0.100000". One is the most seen; two leaves room.
+constexpr int doubles_either_side = 2;
+
+// Whether the table writes the text for a double at or next to its value. Two texts stand for
+// doubles farther off: every subnormal value is written as zero, so "-0.000000" (a negative one)
+// reads as -0.0; and the smallest normal values, 2.2250738...E-308, are written "0.222507-307",
+// whose value lies among the subnormal ones.
+bool is_tables_text(double value, std::string_view text) {
+    if (written_as(value, text)) {
+        return true;
+    }
+    double below = value;
+    double above = value;
+    for (int step = 0; step < doubles_either_side; ++step) {
+        below = std::nextafter(below, -HUGE_VAL);
+        above = std::nextafter(above, HUGE_VAL);
+        if (written_as(below, text) || written_as(above, text)) {
+            return true;
+        }
+    }
+    const bool subnormal = value != 0.0 && std::fabs(value) < DBL_MIN;
+    return subnormal && written_as(std::copysign(DBL_MIN, value), text);
+}
+
 }  // namespace
 
 NumberText read_number_text(std::string_view text) {
     const std::optional<double> value = value_of(text);
-    if (!value) {
-        return {};
-    }
-    std::array<char, numbers::compact_general_room> back{};
-    const char* stop = numbers::compact_general_15_6(*value, back.data());
-    // A negative subnormal value is written "-0.000000"; read back it is -0.0, which the field
-    // writes without its sign.
-    const bool negative_subnormal = text == "-0.000000";
-    if (std::string_view(back.data(), static_cast<std::size_t>(stop - back.data())) != text &&
-        !negative_subnormal) {
+    if (!value || !is_tables_text(*value, text)) {
         return {};
     }
     // +0.0 turns -0.0 into 0.0, which a spreadsheet shows as the table does.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "numbers/characters.hpp"
+#include "numbers/output_fields.hpp"
+#include "table/curve_table.hpp"
+#include "table/sweep.hpp"
 
 namespace mosfet::sheet {
 namespace {
@@ -27,6 +33,13 @@ TEST(NumberText, ReadsEveryFormOfTheTablesNumbersToTheirValue) {
         {"0.999000+100", 9.99e99},
         {"0.100000-299", 1e-300},
         {"-0.100000-299", -1e-300},
+        // Written for doubles just below 0.0999995; the double nearest to it is written "0.100000".
+        {"0.999995E-01", 0.0999995},
+        {"-0.999995E-01", -0.0999995},
+        {"0.100000", 0.1},
+        // The smallest normal values' text; its value lies below them, among the subnormal ones.
+        {"0.222507-307", 2.22507e-308},
+        {"-0.222507-307", -2.22507e-308},
         // A negative subnormal value keeps its sign in the table; its value is zero.
         {"-0.000000", 0.0},
     };
@@ -37,6 +50,32 @@ TEST(NumberText, ReadsEveryFormOfTheTablesNumbersToTheirValue) {
         EXPECT_TRUE(number.finite);
         EXPECT_EQ(number.value, c.value);
         EXPECT_FALSE(std::signbit(number.value) && number.value == 0.0);
+    }
+}
+
+TEST(NumberText, ReadsBackWhatTheTableWritesAtTheEdgesOfTheDoubles) {
+    const double edges[] = {DBL_MIN,
+                            std::nextafter(DBL_MIN, 1.0),
+                            std::nextafter(DBL_MIN, 0.0),
+                            DBL_TRUE_MIN,
+                            DBL_MAX,
+                            std::nextafter(DBL_MAX, 0.0),
+                            0.1,
+                            std::nextafter(0.1, 0.0),
+                            0.0999995,
+                            std::nextafter(0.0999995, 0.0),
+                            0.099999496896522197,
+                            999999.5,
+                            1e-300};
+    for (const double edge : edges) {
+        for (const double x : {edge, -edge}) {
+            const std::string text = numbers::general_field(x, 15, 6);
+            const std::string_view trimmed = numbers::trim_blanks(text);
+            SCOPED_TRACE(trimmed);
+            const NumberText number = read_number_text(trimmed);
+            EXPECT_TRUE(number.valid);
+            EXPECT_TRUE(number.finite);
+        }
     }
 }
 
@@ -76,6 +115,10 @@ TEST(NumberText, RefusesTextsTheTableNeverHolds) {
         "-0.000000E+00",
         "0.123456789012345",
         "--1.00000",
+        // Values the table writes in the other form, however near the edge.
+        "0.999999E-01",
+        "0.100000E+00",
+        "1000000.",
     };
     for (const std::string_view text : texts) {
         SCOPED_TRACE(text);
@@ -92,6 +135,8 @@ TEST(Header, ReadsTheGateVoltageFieldsInCurveOrder) {
         {"VD V,Bound, 2.0 V, 3.0 V,10.0 V", {" 2.0", " 3.0", "10.0"}},
         {"VD V,Bound,99.5 V,**** V,-1.0 V", {"99.5", "****", "-1.0"}},
         {"VD V,Bound, INF V,-INF V, NaN V,-NaN V", {" INF", "-INF", " NaN", "-NaN"}},
+        // A negative subnormal gate voltage keeps its sign.
+        {"VD V,Bound,-0.0 V, 0.0 V", {"-0.0", " 0.0"}},
         {"VD V,Bound", {}},
     };
     for (const auto& c : cases) {
@@ -99,6 +144,27 @@ TEST(Header, ReadsTheGateVoltageFieldsInCurveOrder) {
         const HeaderReading header = read_header(c.line);
         EXPECT_FALSE(header.error) << *header.error;
         EXPECT_EQ(header.gate_fields, c.fields);
+    }
+}
+
+TEST(Header, ReadsTheHeaderTheToolWritesAtTheEdgesOfItsFields) {
+    const struct {
+        double VTransition;
+        double VGDelta;
+    } sweeps[] = {
+        {-DBL_TRUE_MIN, 0.05},  // a negative subnormal first curve, "-0.0"
+        {-DBL_MIN, -0.05},     {-0.05, 0.05},  {12.25, 0.05}, {99.94, 0.01},
+        {-9.94, -0.005},       {1e300, 1e300}, {-0.0, 0.0},
+    };
+    for (const auto& sweep : sweeps) {
+        model::ModelParameters model;
+        model.VTransition = sweep.VTransition;
+        const table::SweepPlan plan = table::plan_sweep(model, sweep.VGDelta, 3);
+        const std::string line = table::header_line(plan);
+        SCOPED_TRACE(line);
+        const HeaderReading header = read_header(line);
+        EXPECT_FALSE(header.error) << *header.error;
+        EXPECT_EQ(header.gate_fields.size(), 4U);
     }
 }
 
@@ -126,8 +192,8 @@ TEST(Header, NamesWhatIsWrongWithALineThatIsNotTheTablesHeader) {
         {"VD V,Bound, 2.0V",
          "the header's column 3 is \" 2.0V\", not a gate voltage as "
          "mosfet-vi writes it (\" 2.0 V\")"},
-        {"VD V,Bound,-0.0 V",
-         "the header's column 3 is \"-0.0 V\", not a gate voltage as "
+        {"VD V,Bound,+2.0 V",
+         "the header's column 3 is \"+2.0 V\", not a gate voltage as "
          "mosfet-vi writes it (\" 2.0 V\")"},
         {"VD V,Bound, 2.0 V\r",
          "the header's column 3 is \" 2.0 V?\", not a gate voltage as "
