@@ -37,6 +37,7 @@
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
 #include "table/sweep_guard.hpp"
+#include "table/table_forecast.hpp"
 #include "table/table_plan.hpp"
 
 namespace mosfet::fuzz {
@@ -74,6 +75,26 @@ Outcome refused(const files::RunFailure& failure) {
     return {files::failed_run_status, "", files::diagnostic_text(failure), stale_table()};
 }
 
+// What --check foretells of a table small enough to count is that table: its rows and bytes,
+// whether a spreadsheet holds it with its header, and whether a header cell reads "****".
+void require_forecast_is_the_table(const table::TableForecast& forecast, const std::string& table,
+                                   double rows) {
+    const std::string header = table.substr(0, table.find('\n'));
+    require(forecast.gate_header_overflows == (header.find("****") != std::string::npos),
+            "the forecast of \"****\" in the header is wrong for " + header);
+    if (!forecast.counted) {
+        return;
+    }
+    require(static_cast<double>(forecast.rows) == rows,
+            "the forecast counts " + std::to_string(forecast.rows) + " rows, the table has " +
+                std::to_string(rows));
+    require(forecast.bytes == static_cast<double>(table.size()),
+            "the forecast counts " + std::to_string(forecast.bytes) + " bytes, the table has " +
+                std::to_string(table.size()));
+    require(forecast.fits_in_spreadsheet == (rows + 1.0 <= table::spreadsheet_rows),
+            "the forecast of a spreadsheet's fit is wrong");
+}
+
 // Nothing when the sweep is accepted but too big to fuzz.
 std::optional<Outcome> foretell(std::string_view bytes) {
     files::MemorySystem memory{std::string(bytes)};
@@ -109,6 +130,7 @@ std::optional<Outcome> foretell(std::string_view bytes) {
     require(std::fabs(rows - size->rows) <= 1e-6 * size->rows + 2.0,
             "the sweep has " + std::to_string(rows) + " rows, its size said " +
                 std::to_string(size->rows));
+    require_forecast_is_the_table(table::forecast_table(planned.plan), table, rows);
     return Outcome{0, " Normal exit.\r\n", "", table};
 }
 
