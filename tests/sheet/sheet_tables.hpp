@@ -17,14 +17,16 @@ std::string table_bytes(const parameters::RunParameters& parameters);
 // Writes both files into the folder under their names, as after a run.
 void write_run_files(const e2e::ScratchFolder& folder, const parameters::RunParameters& parameters);
 
-// A table of the tool's rarer texts: a gate voltage past 99.9 V, infinities, NaN, three-digit
-// exponents, a negative subnormal's "-0.000000", a number of six digits before the point.
+// A table of the tool's rarer texts: a gate voltage past 99.9 V and a negative subnormal one,
+// infinities, NaN, three-digit exponents, a negative subnormal's "-0.000000", a number of six
+// digits before the point, the last number below 0.1 in exponent form, the smallest normal
+// number's text (whose value is subnormal).
 inline const std::string rare_texts_table =
-    "VD V,Bound, 2.0 V,**** V\r\n"
-    "0.000000,0.000000,INF,-NaN\r\n"
-    "0.100000,0.999000+100,0.100000-299,-0.000000\r\n"
-    "1.00000,,0.123457E+07,-0.500000\r\n"
-    "123457.,,-INF,NaN\r\n";
+    "VD V,Bound, 2.0 V,**** V,-0.0 V\r\n"
+    "0.000000,0.000000,INF,-NaN,0.999995E-01\r\n"
+    "0.100000,0.999000+100,0.100000-299,-0.000000,0.222507-307\r\n"
+    "1.00000,,0.123457E+07,-0.500000,-0.222507-307\r\n"
+    "123457.,,-INF,NaN,-0.999995E-01\r\n";
 
 // One part of a zip file (unzip -p), or "" when it is not there.
 std::string zip_part(const std::string& zip_path, const std::string& part);
