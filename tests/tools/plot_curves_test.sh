@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The plot command against tables the tool really writes: the default family (a picture that is
 # not blank, on white, labelled, with a dashed Bound curve, a key no wider than its labels, and
-# the one the README shows), no curves, "****" gate voltages named from the parameter file as
-# the tool reads it (and where the tool is found), the implied-decimal trap in the title, a long
-# title wrapped inside the picture, thinning of long and wide tables, --help and --version, and
-# the failures it must name.
+# the one the README shows), no curves, currents with three-digit exponents, "****" gate
+# voltages named from the parameter file as the tool reads it (and where the tool is found), the
+# implied-decimal trap in the title, a long title wrapped inside the picture, thinning of long
+# and wide tables, --help and --version, and the failures it must name.
 #   plot_curves_test.sh <mosfet-vi> <plot command> <README picture> <version>
 # Exit 77 (skipped) when gnuplot is not installed.
 set -uo pipefail
@@ -207,6 +207,17 @@ check "no curves: the PNG is written" test -s "$none/MOSFET_transistor_vi.png"
 # No curves, one Bound row: a single point.
 point=$(table_for 2.0 100.0 0.0008 0.0 -1 1.0 0.5)
 check "one Bound row, no curves: the plot command succeeds quietly" runs_ok "$point"
+
+# Currents below 1E-99 mA: the table writes their three-digit exponents without a letter
+# (0.100100-298), and every one of them is drawn.
+tiny=$(table_for 2.0 100.0 1.0E-300 1.0 6 1.0 20.0)
+check "tiny currents: the table writes three-digit exponents" \
+    grep -qE ',0\.[0-9]{6}-29[0-9],' "$tiny/MOSFET_transistor_vi.csv"
+check "tiny currents: the plot command succeeds quietly" runs_ok "$tiny" -d numbers.txt
+check "tiny currents: the numbers drawn are the table's, exponents with their letter" \
+    bash -c "tail -n +2 '$tiny/MOSFET_transistor_vi.csv' | tr -d '\r' | sed 's/,,/,NaN,/' |
+             sed -E 's/([0-9])([-+][0-9]{3})\b/\1E\2/g' |
+             tr ',' ' ' | cmp -s - '$tiny/numbers.txt'"
 
 # Gate voltages that do not fit the header's field show as "****" there; the legend names them
 # from the parameter file, as the tool reads it, while that file matches the table.
