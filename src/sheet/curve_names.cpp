@@ -106,7 +106,10 @@ std::string short_number(double x) {
             mantissa.pop_back();
         }
     }
-    return mantissa + text.substr(exponent);
+    // The field writes a three-digit exponent without its letter ("0.1-299"), which a title's
+    // reader would take for a subtraction.
+    const bool has_letter = exponent < text.size() && text[exponent] == 'E';
+    return mantissa + (exponent < text.size() && !has_letter ? "E" : "") + text.substr(exponent);
 }
 
 std::string chart_title(const std::optional<ParameterValues>& values, std::string_view table_name,

@@ -33,8 +33,10 @@ std::vector<std::string> series_names_from_parameters(const ParameterValues& val
 // **** V".
 std::vector<std::string> series_names_from_header(const std::vector<std::string>& gate_fields);
 
-// A value in the fewest characters the 15/6 field allows, its trailing zeros dropped:
-//   2.0 -> "2";  100.0 -> "100";  0.8 -> "0.8";  0.0008 -> "0.8E-03";  123456.7 -> "123457"
+// A value in the fewest characters the 15/6 field allows, its trailing zeros dropped, every
+// exponent with its letter:
+//   2.0 -> "2";  100.0 -> "100";  0.8 -> "0.8";  0.0008 -> "0.8E-03";  123456.7 -> "123457";
+//   1e-300 -> "0.1E-299"
 std::string short_number(double x);
 
 // The chart's title: the model parameters when the parameter file was read ("Drain-current

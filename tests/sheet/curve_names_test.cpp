@@ -77,14 +77,17 @@ TEST(SeriesNames, FromTheHeaderAsItStands) {
         (std::vector<std::string>{"VG = 2.0 V", "VG = 10.0 V", "VG = **** V", "VG = -INF V"}));
 }
 
-TEST(ShortNumber, DropsTrailingZerosAndNothingElse) {
+TEST(ShortNumber, DropsTrailingZerosAndGivesEveryExponentItsLetter) {
     const struct {
         double x;
         std::string_view text;
     } cases[] = {
-        {2.0, "2"},           {100.0, "100"},   {0.8, "0.8"}, {0.0008, "0.8E-03"},
-        {123456.7, "123457"}, {-0.5, "-0.5"},   {0.0, "0"},   {1234567.0, "0.123457E+07"},
-        {1e-300, "0.1-299"},  {0.125, "0.125"}, {10.0, "10"},
+        {2.0, "2"},           {100.0, "100"},
+        {0.8, "0.8"},         {0.0008, "0.8E-03"},
+        {123456.7, "123457"}, {-0.5, "-0.5"},
+        {0.0, "0"},           {1234567.0, "0.123457E+07"},
+        {1e-300, "0.1E-299"}, {-9.99e99, "-0.999E+100"},
+        {0.125, "0.125"},     {10.0, "10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
