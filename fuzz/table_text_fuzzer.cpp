@@ -4,7 +4,8 @@
 // K_conductance_parameter and a drain voltage, then a line of arbitrary text:
 //   - x's table text reads back as a valid number of x's finiteness;
 //   - the header and a row that the tool writes for that sweep read back whole, every number
-//     cell to the text it came from;
+//     cell to the text it came from, and the parameters still match the header and name every
+//     curve by a number;
 //   - the arbitrary line, read as a header, a row and a number, either fails with words or gives
 //     what it promises: a header's four-character fields, a row's cells inside the line, a number
 //     that is its text's value.
@@ -23,6 +24,8 @@
 
 #include "finding.hpp"
 #include "numbers/compact_field.hpp"
+#include "parameters/parameter_table.hpp"
+#include "sheet/curve_names.hpp"
 #include "sheet/table_text.hpp"
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
@@ -97,20 +100,34 @@ void require_written_number_reads_back(double x) {
     require_number_is_its_texts_value(text, number);
 }
 
+// The parameter file that wrote a table still describes it, and names every curve by a number.
+void require_parameters_name_the_curves(const sheet::ParameterValues& values,
+                                        const std::vector<std::string>& gate_fields) {
+    require(sheet::parameters_match_header(values, gate_fields),
+            "the parameters that wrote a header do not match it");
+    const std::vector<std::string> names = sheet::series_names_from_parameters(values);
+    require(names.size() == gate_fields.size(), "another number of series names than curves");
+    for (const std::string& name : names) {
+        require(name.find('*') == std::string::npos, "a series named " + name);
+    }
+}
+
 void require_written_lines_read_back(Input& input) {
-    model::ModelParameters model;
-    model.VTransition = input.take_double();
-    const double VGDelta = input.take_double();
-    const auto NVGate = static_cast<std::int32_t>(input.take_byte() % 32);
-    model.K_conductance_parameter = input.take_double();
+    sheet::ParameterValues values;
+    values.VTransition = input.take_double();
+    values.VGDelta = input.take_double();
+    values.NVGate = static_cast<std::int32_t>(input.take_byte() % 32);
+    values.K_conductance_parameter = input.take_double();
     const double VD = input.take_double();
-    const table::SweepPlan plan = table::plan_sweep(model, VGDelta, NVGate);
+    const table::SweepPlan plan =
+        table::plan_sweep(parameters::model_parameters(values), values.VGDelta, values.NVGate);
 
     const std::string header = table::header_line(plan);
     const sheet::HeaderReading reading = sheet::read_header(header);
     require(!reading.error, "the tool's header is refused: " + reading.error.value_or(""));
     require(reading.gate_fields.size() == static_cast<std::size_t>(plan.curve_count),
             "the tool's header reads as another number of curves: " + header);
+    require_parameters_name_the_curves(values, reading.gate_fields);
 
     const table::TableRow row = table::table_row(plan, VD);
     const std::string line = table::row_line(plan, row);
