@@ -93,8 +93,11 @@ TEST(HelpAndVersion, LeaveTheFilesOfEarlierRunsAsTheyWere) {
 // A mistyped option must not run the tool: with a mistyped parameter file that would replace a
 // good table. One line names the argument, status 2, and no file is read or written.
 TEST(UnknownOption, IsAUsageErrorThatTouchesNoFile) {
+    // "-\u00fc" (an option of "ü"): the message names it in UTF-8 on every platform, also on
+    // Windows, where main's own words are in the ANSI code page.
     std::vector<std::vector<std::string>> mistakes = {
-        {"--chek"}, {"-c"}, {"--CHECK"}, {"file.txt", "-x"}, {"--check", "--verbose"}};
+        {"--chek"},   {"-c"}, {"--CHECK"}, {"file.txt", "-x"}, {"--check", "--verbose"},
+        {"-\xc3\xbc"}};
 #if defined(_WIN32)
     mistakes.push_back({"/check"});
     mistakes.push_back({"-?"});
