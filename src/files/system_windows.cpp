@@ -2,13 +2,7 @@
 // UTF-8 and reach the system as UTF-16; every transfer is binary, standard output and standard
 // error included.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -112,25 +106,6 @@ Transfer write_standard(DWORD which, std::string_view text) {
         return {0, ERROR_INVALID_HANDLE};
     }
     return write_handle(handle, text.data(), text.size());
-}
-
-// The UTF-16 name as UTF-8; nothing when it does not convert.
-std::string narrow_name(const wchar_t* wide, std::size_t size) {
-    if (size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
-        return {};
-    }
-    const int wide_size = static_cast<int>(size);
-    const int narrow_size =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide, wide_size, nullptr, 0, nullptr, nullptr);
-    if (narrow_size <= 0) {
-        return {};
-    }
-    std::string narrow(static_cast<std::size_t>(narrow_size), '\0');
-    if (::WideCharToMultiByte(CP_UTF8, 0, wide, wide_size, narrow.data(), narrow_size, nullptr,
-                              nullptr) != narrow_size) {
-        return {};
-    }
-    return narrow;
 }
 
 // FILETIME counts 100 ns from 1601-01-01; POSIX time seconds from 1970-01-01.
@@ -254,7 +229,7 @@ class WindowsSystem final : public SystemCalls {
             --length;
         }
         const bool drive_root = length <= 2;
-        std::string path = narrow_name(wide, length);
+        std::string path = utf8_from_utf16(wide, length);
         if (drive_root || path.empty()) {
             return {{}, ERROR_PATH_NOT_FOUND};
         }
@@ -312,6 +287,24 @@ class WindowsSystem final : public SystemCalls {
 };
 
 }  // namespace
+
+std::string utf8_from_utf16(const wchar_t* text, std::size_t size) {
+    if (size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+        return {};
+    }
+    const int wide_size = static_cast<int>(size);
+    const int narrow_size =
+        ::WideCharToMultiByte(CP_UTF8, 0, text, wide_size, nullptr, 0, nullptr, nullptr);
+    if (narrow_size <= 0) {
+        return {};
+    }
+    std::string narrow(static_cast<std::size_t>(narrow_size), '\0');
+    if (::WideCharToMultiByte(CP_UTF8, 0, text, wide_size, narrow.data(), narrow_size, nullptr,
+                              nullptr) != narrow_size) {
+        return {};
+    }
+    return narrow;
+}
 
 std::unique_ptr<SystemCalls> platform_system() {
     return std::make_unique<WindowsSystem>();

@@ -2,13 +2,7 @@
 // the program ends; started from a console or a script, it shares the window of its starter
 // (the console's process list holds the starter too) or has no console at all.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.hpp"
 
 #include <algorithm>
 

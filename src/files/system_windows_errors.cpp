@@ -1,6 +1,6 @@
 // The Win32 system calls' errors in words: the diagnostic's texts for GetLastError() values.
 
-#include <windows.h>
+#include "files/windows_api.hpp"
 
 #include <string>
 
@@ -21,17 +21,11 @@ std::string system_message(SystemError error, DWORD language) {
         return {};
     }
     std::string text;
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
-                                           nullptr, nullptr);
-    if (size > 0) {
-        try {
-            text.resize(static_cast<std::size_t>(size));
-        } catch (...) {
-            ::LocalFree(wide);
-            throw;
-        }
-        static_cast<void>(::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length),
-                                                text.data(), size, nullptr, nullptr));
+    try {
+        text = utf8_from_utf16(wide, length);
+    } catch (...) {
+        ::LocalFree(wide);
+        throw;
     }
     ::LocalFree(wide);
     // The message ends with a line break (and sometimes a blank before it); a long one may be

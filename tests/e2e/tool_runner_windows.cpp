@@ -3,13 +3,7 @@
 
 #include "tool_runner.hpp"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/windows_api.hpp"
 
 #include <iostream>
 #include <stdexcept>
