@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "files/system.hpp"
 #include "files/system_windows_console.hpp"
@@ -104,6 +105,9 @@ Transfer write_standard(DWORD which, std::string_view text) {
     }
     if (handle == nullptr) {
         return {0, ERROR_INVALID_HANDLE};
+    }
+    if (const std::optional<Transfer> shown = write_to_console(handle, text)) {
+        return *shown;
     }
     return write_handle(handle, text.data(), text.size());
 }

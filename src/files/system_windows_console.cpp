@@ -5,6 +5,7 @@
 #include "files/windows_api.hpp"
 
 #include <algorithm>
+#include <climits>
 
 #include "files/system_windows_console.hpp"
 
@@ -31,6 +32,38 @@ bool alone_in_console_window() {
         return false;
     }
     return is_console(::GetStdHandle(STD_INPUT_HANDLE)) && !console_is_wines_terminal();
+}
+
+std::optional<Transfer> write_to_console(void* handle, std::string_view text) {
+    if (!is_console(handle) || text.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    const int size = static_cast<int>(text.size());
+    if (size > 0 &&
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0) == 0) {
+        return std::nullopt;
+    }
+    // Pieces of at most `piece_bytes` bytes, each ending where a character ends; a byte gives at
+    // most one UTF-16 unit (four bytes give two).
+    constexpr std::size_t piece_bytes = 512;
+    wchar_t wide[piece_bytes];
+    std::size_t done = 0;
+    while (done < text.size()) {
+        std::size_t end = std::min(text.size(), done + piece_bytes);
+        while (end < text.size() && end > done + 1 &&
+               (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        const int units = ::MultiByteToWideChar(CP_UTF8, 0, text.data() + done,
+                                                static_cast<int>(end - done), wide, piece_bytes);
+        DWORD written = 0;
+        if (units <= 0 ||
+            !::WriteConsoleW(handle, wide, static_cast<DWORD>(units), &written, nullptr)) {
+            return Transfer{done, static_cast<SystemError>(::GetLastError())};
+        }
+        done = end;
+    }
+    return Transfer{done, 0};
 }
 
 // Keys pressed while the program ran are dropped first, so that an early Enter does not close

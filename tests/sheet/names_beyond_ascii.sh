@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A table named with letters beyond ASCII, in a folder so named ("Jürgen/Messung Größe.csv"), as
-# a table dropped onto the program from a user's folder arrives: mosfet-vi-sheet reads it and
-# writes its workbook beside it, on every platform (Windows takes names as UTF-16, where main's
-# own words are in the ANSI code page). A program built for another platform runs through the
+# a table dropped onto the program from a user's folder arrives: mosfet-vi-sheet reads it, writes
+# its workbook beside it and names it in a terminal as it is, on every platform (Windows takes
+# names as UTF-16, where main's own words are in the ANSI code page). A program built for another platform runs through the
 # command given after the two programs (for the Windows build, cmake/wine-run and its folder).
 #   names_beyond_ascii.sh <mosfet-vi> <mosfet-vi-sheet> [command that runs them...]
 set -euo pipefail
@@ -39,3 +39,19 @@ if [ -e "Jürgen/Messung Größe.xlsx.partial" ]; then
     exit 1
 fi
 echo "Jürgen/Messung Größe.xlsx written"
+
+# In a terminal (on Windows a console, which shows characters, not bytes) the name shows as it
+# is. The terminal's control sequences are dropped, and with them the blanks, which Wine's
+# console draws as cursor moves.
+if ! script -qec true /dev/null > /dev/null 2>&1; then
+    echo "no terminal to be had here (script): the terminal's words not checked"
+    exit 0
+fi
+printf -v command '%q ' "$@" "$sheet" "Jürgen/Messung Größe.csv"
+shown=$(script -qec "$command" /dev/null < /dev/null |
+    sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1b\][^\x07]*\x07//g' | tr -d '\r ')
+if [[ "$shown" != *"WroteJürgen/MessungGröße.xlsx:7curves,76rows."* ]]; then
+    echo "in a terminal mosfet-vi-sheet showed: $shown" >&2
+    exit 1
+fi
+echo "in a terminal: $expected"
