@@ -8,15 +8,10 @@
 #include "files/files.hpp"
 #include "files/memory_system.hpp"
 #include "joined_lines.hpp"
+#include "parameters/reading_of.hpp"
 
 namespace mosfet::parameters {
 namespace {
-
-ParameterReading reading_of(const std::string& bytes) {
-    files::MemorySystem system(bytes);
-    files::Channels channels(system);
-    return read_parameter_file(channels);
-}
 
 TEST(AppendWrapped, FillsLinesUpToEightyColumnsAndNoFurther) {
     std::string eighty;  // seven words of nine letters and their blanks, one of ten: 80 columns

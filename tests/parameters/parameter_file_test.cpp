@@ -8,16 +8,10 @@
 #include "joined_lines.hpp"
 #include "parameters/parameter_reader.hpp"
 #include "parameters/parameter_writer.hpp"
+#include "parameters/reading_of.hpp"
 
 namespace mosfet::parameters {
 namespace {
-
-// The bytes as the parameter file, read as a run reads it.
-ParameterReading reading_of(const std::string& bytes) {
-    files::MemorySystem system(bytes);
-    files::Channels channels(system);
-    return read_parameter_file(channels);
-}
 
 RunParameters read_text(const std::string& bytes) {
     const ParameterReading reading = reading_of(bytes);
