@@ -44,50 +44,19 @@ std::optional<double> value_of(std::string_view text) {
     return value;
 }
 
-// The reading of a gate-voltage field: its value written back as a 4/1 fixed field must be the
-// same four characters; "****" is a gate voltage too large for them.
-bool is_gate_field(std::string_view field) {
-    if (field.size() != gate_field_width) {
-        return false;
-    }
-    // A negative subnormal gate voltage is written "-0.0"; read back it is -0.0, which the field
-    // writes without its sign.
-    if (field == "****" || field == "-0.0") {
-        return true;
-    }
-    const std::size_t first_character = std::min(field.find_first_not_of(' '), field.size());
-    const std::optional<double> value = value_of(field.substr(first_character));
-    if (!value) {
-        return false;
-    }
-    std::array<char, gate_field_width> back{};
-    numbers::format_fixed(*value, static_cast<int>(gate_field_width), 1, back.data());
-    return std::string_view(back.data(), back.size()) == field;
-}
-
-std::string column_words(std::size_t column) {
-    return "column " + count_text(static_cast<std::int64_t>(column));
-}
-
-// Whether the table writes x as that text.
-bool written_as(double x, std::string_view text) {
-    std::array<char, numbers::compact_general_room> back{};
-    const char* stop = numbers::compact_general_15_6(x, back.data());
-    return std::string_view(back.data(), static_cast<std::size_t>(stop - back.data())) == text;
-}
-
 // How many doubles either side of a text's value may be the one the table wrote as that text. The
 // table picks a number's form by the double it writes, and the double nearest to the text's value
 // may lie across that edge: doubles just below 0.0999995 are written "0.999995E-01", while the
-// double nearest to 0.0999995 is written "0.100000". One is the most seen; two leaves room.
+// double nearest to 0.0999995 is written "0.100000". And every subnormal value is written as
+// zero with its sign: "-0.000000" or "-0.0" reads as -0.0, written without it, while the double
+// next to it is written so. One is the most seen; two leaves room.
 constexpr int doubles_either_side = 2;
 
-// Whether the table writes the text for a double at or next to its value. Two texts stand for
-// doubles farther off: every subnormal value is written as zero, so "-0.000000" (a negative one)
-// reads as -0.0; and the smallest normal values, 2.2250738...E-308, are written "0.222507-307",
-// whose value lies among the subnormal ones.
-bool is_tables_text(double value, std::string_view text) {
-    if (written_as(value, text)) {
+// Whether the table writes the text for the value or a double next to it: `writes(x, text)`
+// tells whether it writes x as that text.
+template <typename Writes>
+bool written_at_or_next_to(double value, std::string_view text, Writes writes) {
+    if (writes(value, text)) {
         return true;
     }
     double below = value;
@@ -95,12 +64,52 @@ bool is_tables_text(double value, std::string_view text) {
     for (int step = 0; step < doubles_either_side; ++step) {
         below = std::nextafter(below, -HUGE_VAL);
         above = std::nextafter(above, HUGE_VAL);
-        if (written_as(below, text) || written_as(above, text)) {
+        if (writes(below, text) || writes(above, text)) {
             return true;
         }
     }
+    return false;
+}
+
+bool written_as_gate_field(double x, std::string_view field) {
+    std::array<char, gate_field_width> back{};
+    numbers::format_fixed(x, static_cast<int>(gate_field_width), 1, back.data());
+    return std::string_view(back.data(), back.size()) == field;
+}
+
+// The reading of a gate-voltage field: its value written back as a 4/1 fixed field must be the
+// same four characters; "****" is a gate voltage too large for them.
+bool is_gate_field(std::string_view field) {
+    if (field.size() != gate_field_width) {
+        return false;
+    }
+    if (field == "****") {
+        return true;
+    }
+    const std::size_t first_character = std::min(field.find_first_not_of(' '), field.size());
+    const std::optional<double> value = value_of(field.substr(first_character));
+    return value && written_at_or_next_to(*value, field, written_as_gate_field);
+}
+
+std::string column_words(std::size_t column) {
+    return "column " + count_text(static_cast<std::int64_t>(column));
+}
+
+bool written_as_number(double x, std::string_view text) {
+    std::array<char, numbers::compact_general_room> back{};
+    const char* stop = numbers::compact_general_15_6(x, back.data());
+    return std::string_view(back.data(), static_cast<std::size_t>(stop - back.data())) == text;
+}
+
+// Whether the table writes the text for a double at or next to its value. One text stands for
+// doubles farther off: the smallest normal values, 2.2250738...E-308, are written "0.222507-307",
+// whose value lies among the subnormal ones.
+bool is_tables_text(double value, std::string_view text) {
+    if (written_at_or_next_to(value, text, written_as_number)) {
+        return true;
+    }
     const bool subnormal = value != 0.0 && std::fabs(value) < DBL_MIN;
-    return subnormal && written_as(std::copysign(DBL_MIN, value), text);
+    return subnormal && written_as_number(std::copysign(DBL_MIN, value), text);
 }
 
 }  // namespace
