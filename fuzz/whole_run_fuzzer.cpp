@@ -82,12 +82,12 @@ void require_forecast_is_the_table(const table::TableForecast& forecast, const s
     const std::string header = table.substr(0, table.find('\n'));
     require(forecast.gate_header_overflows == (header.find("****") != std::string::npos),
             "the forecast of \"****\" in the header is wrong for " + header);
-    if (!forecast.counted) {
-        return;
-    }
     require(static_cast<double>(forecast.rows) == rows,
             "the forecast counts " + std::to_string(forecast.rows) + " rows, the table has " +
                 std::to_string(rows));
+    if (!forecast.bytes_counted) {
+        return;
+    }
     require(forecast.bytes == static_cast<double>(table.size()),
             "the forecast counts " + std::to_string(forecast.bytes) + " bytes, the table has " +
                 std::to_string(table.size()));
@@ -127,9 +127,8 @@ std::optional<Outcome> foretell(std::string_view bytes) {
         table += table::row_line(plan, row) + "\r\n";
         rows += 1.0;
     });
-    require(std::fabs(rows - size->rows) <= 1e-6 * size->rows + 2.0,
-            "the sweep has " + std::to_string(rows) + " rows, its size said " +
-                std::to_string(size->rows));
+    require(rows == size->rows, "the sweep has " + std::to_string(rows) + " rows, its size said " +
+                                    std::to_string(size->rows));
     require_forecast_is_the_table(table::forecast_table(planned.plan), table, rows);
     return Outcome{0, " Normal exit.\r\n", "", table};
 }

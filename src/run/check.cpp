@@ -38,9 +38,9 @@ std::string size_text(double bytes) {
 }
 
 std::string size_line(const table::TableForecast& forecast) {
-    const std::string about = forecast.counted ? "" : "about ";
+    const std::string about = forecast.bytes_counted ? "" : "about ";
     return "A run would write " + std::string(table_file_name) + ": " +
-           count_text(forecast.curves) + (forecast.curves == 1 ? " curve, " : " curves, ") + about +
+           count_text(forecast.curves) + (forecast.curves == 1 ? " curve, " : " curves, ") +
            count_text(forecast.rows) + (forecast.rows == 1 ? " row, " : " rows, ") + about +
            size_text(forecast.bytes) + ".";
 }

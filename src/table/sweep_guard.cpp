@@ -40,25 +40,67 @@ PassSize endless(std::string_view cause) {
     return {false, 0.0, 0.0, cause};
 }
 
-// The number of additions x <- d + x from x = 0.0 until x >= T, for 0 < d < T (T may be +inf),
-// or nothing when x stops rising below T.
-//
-// Let P be the least power of two with ulp(P) = P / 2^52 >= 2 d. Below P every addition raises
-// x, by d within ulp(x) / 2 <= 2^-53 x, so up to N = T / d steps the count is N within a
-// relative 2^-53 N. From P on, d + x rounds back to x (a tie rounds to the even x; x reaches P
-// itself when d is a power of two). The sum overflows to +inf only when P is +inf: its last
-// finite values are in [2^1023, 2^1024), whose ulp is 2^971.
-std::optional<double> accumulation_steps(double d, double T) {
+// Where the binade [B, 2B) that holds x > 0 ends: 2B, reached from x without rounding.
+double binade_end_room(double x) {
     int e = 0;
-    const double f = std::frexp(d, &e);  // d = f * 2^e, 0.5 <= f < 1
-    const double P = std::ldexp(1.0, f == 0.5 ? e + 52 : e + 53);
-    if (T > P) {
-        return std::nullopt;
+    static_cast<void>(std::frexp(x, &e));  // x = f * 2^e, 0.5 <= f < 1
+    const double B = std::ldexp(1.0, e - 1);
+    // x - B and B - (x - B) are exact: both lie in [0, B] on the grid of the binade. Written
+    // this way because 2B itself overflows in the highest binade.
+    return B - (x - B);
+}
+
+bool same_binade(double a, double b) {
+    int ea = 0;
+    int eb = 0;
+    static_cast<void>(std::frexp(a, &ea));
+    static_cast<void>(std::frexp(b, &eb));
+    return ea == eb;
+}
+
+// The number of additions x <- d + x from x = 0.0 until x >= T, exactly, for d > 0 (T may be
+// +-inf), or nothing when x stops rising below T.
+//
+// It walks the binades x passes through, not the additions. Inside a binade [B, 2B) every x is a
+// multiple of u = ulp(B), and d + x rounds to x + D, D the multiple of u nearest to d, as long as
+// the sum stays below 2B. When d lies exactly halfway between two multiples, the tie goes to the
+// even multiple, so after one addition inside the binade x / u is even and the increment is the
+// same from then on. So once two additions inside the binade are done, the third and later ones
+// add one constant increment, and the additions up to near the binade's end or T are counted by a
+// division and made as one exact multiplication and addition. The last few before the binade ends
+// or T is reached are made one by one. x stops rising within about 54 binades of d (an increment
+// below u / 2 rounds away), so the walk is a few hundred operations at most.
+std::optional<std::uint64_t> additions_until(double d, double T) {
+    double x = 0.0;
+    std::uint64_t additions = 0;
+    int additions_in_binade = 0;
+    for (;;) {
+        const double before = x;
+        x = d + x;
+        ++additions;
+        if (x >= T) {
+            return additions;
+        }
+        if (x == before) {
+            return std::nullopt;
+        }
+        if (before == 0.0 || !same_binade(before, x)) {
+            additions_in_binade = 0;
+            continue;
+        }
+        if (++additions_in_binade < 2) {
+            continue;
+        }
+        const double increment = x - before;  // exact: both lie in the same binade
+        // Two additions short of the binade's end and of T, so that no skipped sum reaches 2B.
+        const double room = std::min(binade_end_room(x), T - x);
+        const double skipped = std::floor(room / increment) - 2.0;
+        if (skipped >= 1.0) {
+            // skipped * increment < 2B - x is a multiple of u: the product and sum are exact.
+            x = x + skipped * increment;
+            additions += static_cast<std::uint64_t>(skipped);
+        }
     }
-    if (T == inf) {
-        return std::ceil(std::numeric_limits<double>::max() / d);
-    }
-    return std::max(1.0, std::ceil(T / d));
 }
 
 // Rows at VD = 0, t, t + t, ... while Vsat > VD (t = VGDelta / 10.0): one step per row.
@@ -74,11 +116,12 @@ PassSize triode_pass(const SweepPlan& plan) {
     }
     // Vsat / t is about 10 NVGate, far below 2^53, unless Vsat overflowed.
     const std::string_view cause = std::isinf(plan.Vsat) ? overflowing_vsat : long_triode_pass;
-    const std::optional<double> steps = accumulation_steps(t, plan.Vsat);
+    const std::optional<std::uint64_t> steps = additions_until(t, plan.Vsat);
     if (!steps) {
         return endless(cause);
     }
-    return {true, *steps, *steps, cause};
+    const auto count = static_cast<double>(*steps);
+    return {true, count, count, cause};
 }
 
 // VD = VDDelta, VDDelta + VDDelta, ... until neither Vsat > VD nor VDmax >= VD; a row for each
@@ -102,24 +145,22 @@ PassSize saturation_pass(const SweepPlan& plan, double VDDelta, double VDmax) {
     // back. VDDelta < target, since the first VD did not end the pass.
     const double lowest = std::isnan(Vsat) ? -inf : Vsat;
     const double above_VDmax = std::isnan(VDmax) ? -inf : std::nextafter(VDmax, inf);
-    const double target = std::max(lowest, above_VDmax);
     std::string_view cause = small_drain_step_for_VDmax;
     if (lowest >= above_VDmax) {
         cause = Vsat != inf                ? small_drain_step_for_Vsat
                 : std::isinf(plan.VGDelta) ? infinite_gate_step
                                            : overflowing_vsat;
     }
-    const std::optional<double> steps = accumulation_steps(VDDelta, target);
-    if (!steps) {
+    // The rows are the VD from the first not below Vsat up to the last not above VDmax.
+    const std::optional<std::uint64_t> first_row = additions_until(VDDelta, lowest);
+    const std::optional<std::uint64_t> past_VDmax = additions_until(VDDelta, above_VDmax);
+    if (!first_row || !past_VDmax) {
         return endless(cause);
     }
-    // Rows at the multiples of VDDelta from the first not below Vsat up to VDmax.
-    double rows = 0.0;
-    if (VDmax >= lowest) {
-        const double first = std::ceil(std::max(lowest, VDDelta) / VDDelta);
-        rows = std::clamp(std::floor(VDmax / VDDelta) - first + 1.0, 0.0, *steps);
-    }
-    return {true, *steps, rows, cause};
+    const double steps = static_cast<double>(std::max(*first_row, *past_VDmax));
+    const double rows =
+        *past_VDmax > *first_row ? static_cast<double>(*past_VDmax - *first_row) : 0.0;
+    return {true, steps, rows, cause};
 }
 
 struct Assessment {

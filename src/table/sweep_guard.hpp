@@ -12,7 +12,8 @@
 //   - passes that would take more than max_sweep_steps drain-voltage steps in all, rows
 //     written or not;
 //   - a table that would hold more than max_table_numbers numbers (rows x (curves + 2)).
-// The check is a handful of operations: it never walks the passes.
+// The check never walks the passes step by step: it walks the binades their drain voltage passes
+// through, a few hundred operations at most.
 //
 // Every refusal reads "<cause>: <consequence>". The cause names the parameter to change:
 //   "VGDelta must not be negative when NVGate is not positive"  triode pass never ends
@@ -35,17 +36,17 @@ namespace mosfet::table {
 inline constexpr double max_sweep_steps = 1e9;
 inline constexpr double max_table_numbers = 1e9;
 
-// Estimated size of a sweep that ends.
+// The size of a sweep that ends.
 struct SweepSize {
     double steps = 0.0;  // drain-voltage steps of both passes, rows written or not
     double rows = 0.0;   // rows of the table
 };
 
-// The size of the sweep, or nothing when a pass would never end. Both counts are within a
-// relative 1e-6 (plus one or two) of the real ones wherever they are below 1e10; larger
-// estimates only say that the sweep is that long or longer. Examples: the defaults (VGDelta 1,
-// NVGate 6, VDDelta 1, VDmax 20) give 61 + 21 steps and 76 rows; VDDelta 0 gives nothing;
-// VGDelta 1e6, NVGate 1, VDDelta 1e-9 gives about 1e15 steps.
+// The size of the sweep, or nothing when a pass would never end. Both counts are exact wherever
+// they are below 2^53, at any scale of the steps; larger ones are rounded to doubles. Examples:
+// the defaults (VGDelta 1, NVGate 6, VDDelta 1, VDmax 20) give 61 + 21 steps and 76 rows;
+// VGDelta 1e-15, NVGate 15, VDDelta 1e-15, VDmax 7.2e-14 give 150 + 72 steps and 209 rows;
+// VDDelta 0 gives nothing.
 std::optional<SweepSize> sweep_size(const SweepPlan& plan, double VDDelta, double VDmax);
 
 // The reason the sweep is refused, naming the parameter to change, or nothing when it is

@@ -54,15 +54,13 @@ TableForecast forecast_table(const TablePlan& plan) {
     const double numbers = size.rows * (static_cast<double>(sweep.curve_count) + 2.0);
     TableForecast forecast;
     forecast.curves = sweep.curve_count;
-    forecast.counted = numbers <= counted_table_numbers && size.steps <= counted_sweep_steps;
-    if (forecast.counted) {
-        const TableExtent extent = measure_curve_table(sweep, plan.VDDelta, plan.VDmax);
-        forecast.rows = extent.rows;
-        forecast.bytes = static_cast<double>(extent.bytes);
-    } else {
-        forecast.rows = static_cast<std::int64_t>(size.rows);
-        forecast.bytes = estimated_table_bytes(sweep, size.rows, plan.VDmax);
-    }
+    // An accepted sweep has at most max_table_numbers / 2 rows: the conversion is exact.
+    forecast.rows = static_cast<std::int64_t>(size.rows);
+    forecast.bytes_counted = numbers <= counted_table_numbers && size.steps <= counted_sweep_steps;
+    forecast.bytes =
+        forecast.bytes_counted
+            ? static_cast<double>(measure_curve_table(sweep, plan.VDDelta, plan.VDmax).bytes)
+            : estimated_table_bytes(sweep, size.rows, plan.VDmax);
     forecast.fits_in_spreadsheet = forecast.rows + 1 <= spreadsheet_rows;
     forecast.runs_past_VDmax = sweep.Vsat > plan.VDmax;
     // The gate voltages rise or fall with i: the first and the last are the widest.

@@ -8,8 +8,8 @@
 
 namespace mosfet::table {
 
-// Above this many numbers (rows x (curves + 2)), or drain-voltage steps, the table's rows and
-// size are estimated instead of counted: counting takes as long as writing the table.
+// Above this many numbers (rows x (curves + 2)), or drain-voltage steps, the table's size in
+// bytes is estimated instead of counted: counting takes as long as writing the table.
 inline constexpr double counted_table_numbers = 1e7;
 inline constexpr double counted_sweep_steps = 1e8;
 
@@ -18,9 +18,9 @@ inline constexpr std::int64_t spreadsheet_rows = 1048576;
 
 struct TableForecast {
     std::int64_t curves = 0;
-    std::int64_t rows = 0;
-    double bytes = 0.0;   // the whole file, header and line terminators included
-    bool counted = true;  // rows and bytes exact; otherwise estimated within a few percent
+    std::int64_t rows = 0;            // exact
+    double bytes = 0.0;               // the whole file, header and line terminators included
+    bool bytes_counted = true;        // bytes exact; otherwise estimated within a few percent
     bool fits_in_spreadsheet = true;  // the rows and the header line
     // Vsat = NVGate x VGDelta lies above VDmax: the triode pass runs on to Vsat, past VDmax.
     bool runs_past_VDmax = false;

@@ -90,19 +90,16 @@ TEST(PlanWords, MarkATableThatRunsPastVDmaxOrHeaderCellsThatOverflow) {
     EXPECT_EQ(plan_words(planned(10.75, 9, 1.0, 200.0)).marks, 0);
 }
 
-// Beyond the counting bound the rows are the guard's estimate and the size is sampled: marked
-// "about", and within a few percent of the table a run writes.
-TEST(PlanWords, EstimateALargeTableNearItsTrueSize) {
+// Beyond the counting bound the rows are still the guard's exact count, but the size is sampled:
+// marked "about", and within a few percent of the table a run writes.
+TEST(PlanWords, CountALargeTablesRowsAndEstimateItsSize) {
     const table::PlannedTable plan = planned(1.0, 6, 0.00001, 20.0);  // 12.6 million numbers
     const table::TableExtent extent =
         table::measure_curve_table(plan.plan.sweep, plan.plan.VDDelta, plan.plan.VDmax);
 
     const std::string line = plan_words(plan).lines.at(0);
-    const std::string rows_mark = "7 curves, about ";
-    const std::size_t rows_at = line.find(rows_mark);
-    ASSERT_NE(rows_at, std::string::npos) << line;
-    const double rows = std::stod(line.substr(rows_at + rows_mark.size()));
-    EXPECT_NEAR(rows, static_cast<double>(extent.rows), 2.0) << line;
+    EXPECT_NE(line.find("7 curves, 1400061 rows, about "), std::string::npos) << line;
+    EXPECT_EQ(extent.rows, 1400061);
 
     const std::size_t size_at = line.find("rows, about ");
     ASSERT_NE(size_at, std::string::npos) << line;

@@ -83,7 +83,6 @@ TEST(SweepGuard, RefusesSweepsThatNeverEndOrNeverFitNamingTheParameter) {
         {{1e300, 1000000000, inf, 20.0}, "VGDelta is too large for NVGate" + steps},
         // Ends, but only after about 1e15 silent steps.
         {{1e6, 1, 1e-9, 20.0}, "VDDelta is too small for NVGate times VGDelta" + steps},
-        {{10.0, 1, 1e-8, 0.0}, "VDDelta is too small for NVGate times VGDelta" + steps},
         {{1.0, 6, 1e-9, 20.0}, "VDDelta is too small for VDmax" + steps},
         {{1.0, 1000000000, 1.0, 20.0}, "NVGate is too large" + steps},
         {{1.0, std::numeric_limits<std::int32_t>::max(), 1.0, 20.0}, "NVGate is too large" + steps},
@@ -92,8 +91,9 @@ TEST(SweepGuard, RefusesSweepsThatNeverEndOrNeverFitNamingTheParameter) {
         {{0.0, 0, 1e-7, 33.4}, "NVGate or VDmax / VDDelta is too large" + numbers},
         {{0.0, std::numeric_limits<std::int32_t>::max(), 1.0, 20.0},
          "NVGate or VDmax / VDDelta is too large" + numbers},
-        // One step past the limit: the next VDDelta below the one that takes exactly 1e9.
-        {{10.0, 1, 0x1.5798ee5cae28dp-27, 0.0},
+        // Past the limit: the next VDDelta below one that takes 999,999,999 steps takes
+        // 1,000,000,034 (walked once by hand: the rounding of the sums changes with the step).
+        {{10.0, 1, 0x1.5798edfffffffp-27, 0.0},
          "VDDelta is too small for NVGate times VGDelta" + steps},
         // One row decides: 333,333,334 rows of 3 numbers are 1,000,000,002.
         {{0.0, 0, 1.0, 333333333.0}, "NVGate or VDmax / VDDelta is too large" + numbers},
@@ -108,33 +108,34 @@ TEST(SweepGuard, RefusesSweepsThatNeverEndOrNeverFitNamingTheParameter) {
 
 TEST(SweepGuard, AcceptsEverySweepThatEndsAndFits) {
     const SweepParameters cases[] = {
-        {},                         // the defaults
-        {0.3, 7, 1.0, 20.0},        // triode step 0.03
-        {0.1, 10, 1.0, 20.0},       // Vsat 1.0
-        {1.0, 0, 1.0, 20.0},        // one curve, Vsat 0
-        {1.0, -1, 1.0, 20.0},       // no curves
-        {1.0, -3, 1.0, 20.0},       // NVGate negative
-        {1.0, 6, 1.0, 3.0},         // VDmax below Vsat
-        {1.0, 6, 1.0, -inf},        // ends at the first VD not below Vsat
-        {0.0, 6, 1.0, 20.0},        // VGDelta 0
-        {-0.0, -2, 1.0, 20.0},      // Vsat -0.0 is not above a step of -0.0
-        {-1.0, 3, 1.0, 20.0},       // VGDelta negative with NVGate positive: Vsat < step
-        {-inf, 0, 1.0, 20.0},       // 0 x -inf: Vsat NaN
-        {1.0, 6, nan, 20.0},        // NaN VDDelta ends the saturation pass at once
-        {1.0, 6, 1.0, nan},         // NaN VDmax ends it at the first VD not below Vsat
-        {nan, 6, 1.0, 20.0},        // NaN Vsat ends the triode pass at once
-        {1.0, -1, -1.0, -5.0},      // VDDelta negative, but -1 is not below Vsat, above VDmax
-        {1.0, 0, 0.0, -1.0},        // VDDelta 0, but 0 ends the pass at once
-        {1.0, 6, inf, 20.0},        // VD = +inf ends the saturation pass at once
-        {inf, 1, inf, 20.0},        // Vsat = +inf, passed at once
-        {inf, 1, 1e307, 20.0},      // Vsat = +inf, passed by overflow after 18 steps
-        {1e308, 2, 1e307, 20.0},    // both passes end by overflow
-        {0.5, 18, 0.0001, 50.0},    // the benchmark: 410,180 rows of 19 curves
-        {10.0, 1, 1.0001e-8, 0.0},  // just under 1e9 steps
-        {10.0, 1, 0x1.5798ee5cae28ep-27, 0.0},  // exactly 1e9 steps
-        {0.0, 0, 1.0, 333333332.0},             // 333,333,333 rows of 3 numbers: 999,999,999
-        {0.0, 0, 1e-7, 33.3},                   // just under 1e9 numbers
-        {0.0, 20000000, 1.0, 20.0},             // 21 rows of 20000001 curves
+        {},                              // the defaults
+        {0.3, 7, 1.0, 20.0},             // triode step 0.03
+        {0.1, 10, 1.0, 20.0},            // Vsat 1.0
+        {1.0, 0, 1.0, 20.0},             // one curve, Vsat 0
+        {1.0, -1, 1.0, 20.0},            // no curves
+        {1.0, -3, 1.0, 20.0},            // NVGate negative
+        {1.0, 6, 1.0, 3.0},              // VDmax below Vsat
+        {1.0, 6, 1.0, -inf},             // ends at the first VD not below Vsat
+        {0.0, 6, 1.0, 20.0},             // VGDelta 0
+        {-0.0, -2, 1.0, 20.0},           // Vsat -0.0 is not above a step of -0.0
+        {-1.0, 3, 1.0, 20.0},            // VGDelta negative with NVGate positive: Vsat < step
+        {-inf, 0, 1.0, 20.0},            // 0 x -inf: Vsat NaN
+        {1.0, 6, nan, 20.0},             // NaN VDDelta ends the saturation pass at once
+        {1.0, 6, 1.0, nan},              // NaN VDmax ends it at the first VD not below Vsat
+        {nan, 6, 1.0, 20.0},             // NaN Vsat ends the triode pass at once
+        {1.0, -1, -1.0, -5.0},           // VDDelta negative, but -1 is not below Vsat, above VDmax
+        {1.0, 0, 0.0, -1.0},             // VDDelta 0, but 0 ends the pass at once
+        {1.0, 6, inf, 20.0},             // VD = +inf ends the saturation pass at once
+        {inf, 1, inf, 20.0},             // Vsat = +inf, passed at once
+        {inf, 1, 1e307, 20.0},           // Vsat = +inf, passed by overflow after 18 steps
+        {1e308, 2, 1e307, 20.0},         // both passes end by overflow
+        {0.5, 18, 0.0001, 50.0},         // the benchmark: 410,180 rows of 19 curves
+        {10.0, 1, 1.0001e-8, 0.0},       // 999,900,036 steps
+        {10.0, 1, 1e-8, 0.0},            // 999,999,998 steps: the sums fall short of 1e-8 k
+        {10.0, 1, 0x1.5798eep-27, 0.0},  // 999,999,999 steps
+        {0.0, 0, 1.0, 333333332.0},      // 333,333,333 rows of 3 numbers: 999,999,999
+        {0.0, 0, 1e-7, 33.3},            // just under 1e9 numbers
+        {0.0, 20000000, 1.0, 20.0},      // 21 rows of 20000001 curves
     };
     for (const SweepParameters& s : cases) {
         SCOPED_TRACE(testing::Message() << s);
@@ -142,7 +143,7 @@ TEST(SweepGuard, AcceptsEverySweepThatEndsAndFits) {
     }
 }
 
-TEST(SweepSize, EstimatesStepsAndRowsWithoutWalking) {
+TEST(SweepSize, CountsStepsAndRowsExactlyWithoutWalking) {
     struct Case {
         SweepParameters s;
         double steps;
@@ -150,16 +151,19 @@ TEST(SweepSize, EstimatesStepsAndRowsWithoutWalking) {
     };
     const Case cases[] = {
         {{}, 61 + 21, 76},
-        {{0.5, 18, 0.0001, 50.0}, 180 + 500000, 410180},
-        {{1e6, 1, 1e-9, 20.0}, 1e15, 10},
+        {{0.5, 18, 0.0001, 50.0}, 181 + 500000, 410180},
+        // The triode pass's 1e-16 steps fall short of 1.5e-14 after 150 of them: 151 rows.
+        {{1e-15, 15, 1e-15, 7.2e-14}, 151 + 73, 209},
+        // Sums of powers of two are exact: 2^30 steps to reach 2^-40.
+        {{0x1p-40, 1, 0x1p-70, 0.0}, 11 + 0x1p30, 11},
         {{inf, 1, 1e307, 20.0}, 1 + 18, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.s);
         const std::optional<SweepSize> got = size(c.s);
         ASSERT_TRUE(got.has_value());
-        EXPECT_NEAR(got->steps, c.steps, 2.0 + 1e-6 * c.steps);
-        EXPECT_NEAR(got->rows, c.rows, 2.0 + 1e-6 * c.steps);
+        EXPECT_EQ(got->steps, c.steps);
+        EXPECT_EQ(got->rows, c.rows);
     }
     EXPECT_FALSE(size({1.0, 6, 0.0, 20.0}).has_value());
 }
@@ -214,8 +218,8 @@ Walk walk_passes(const SweepPlan& plan, double VDDelta, double VDmax, std::int64
     }
 }
 
-// Ties the guard to the sweep itself: wherever it accepts a sweep estimated shorter than the cap,
-// the sweep ends with about the estimated steps and rows; wherever the sweep does not end within
+// Ties the guard to the sweep itself: wherever it accepts a sweep counted shorter than the cap,
+// the sweep ends with exactly the counted steps and rows; wherever the sweep does not end within
 // the cap, the guard refuses it or estimates it longer; where the sweep provably goes round for
 // ever, the guard says so.
 TEST(SweepGuardProperty, AgreesWithTheWalkedSweep) {
@@ -284,9 +288,8 @@ TEST(SweepGuardProperty, AgreesWithTheWalkedSweep) {
         if (walk.ended) {
             ASSERT_FALSE(refused.has_value()) << *refused;
             ASSERT_TRUE(estimate.has_value());
-            const double tolerance = 2.0 + 1e-6 * estimate->steps;
-            EXPECT_NEAR(estimate->steps, static_cast<double>(walk.steps), tolerance);
-            EXPECT_NEAR(estimate->rows, static_cast<double>(walk.rows), tolerance);
+            EXPECT_EQ(estimate->steps, static_cast<double>(walk.steps));
+            EXPECT_EQ(estimate->rows, static_cast<double>(walk.rows));
             // The copy walks as the sweep does.
             std::int64_t rows = 0;
             double last_row_VD = nan;
@@ -301,8 +304,74 @@ TEST(SweepGuardProperty, AgreesWithTheWalkedSweep) {
             EXPECT_TRUE(says_never_ends(refused)) << refused.value_or("accepted");
         } else if (!refused) {
             ASSERT_TRUE(estimate.has_value());
-            EXPECT_GT(estimate->steps, static_cast<double>(cap) * (1.0 - 1e-6) - 2.0);
+            EXPECT_GE(estimate->steps, static_cast<double>(cap));
         }
+    }
+}
+
+// The count does not depend on the scale of the steps: a family with decimal steps (whose sums
+// round), moved by powers of ten from 1e-300 to 1e+300, against its walked sweep.
+TEST(SweepSize, IsExactAtEveryScale) {
+    for (int exponent = -300; exponent <= 300; ++exponent) {
+        const std::string e = std::to_string(exponent);
+        const double step = std::strtod(("1e" + e).c_str(), nullptr);
+        for (const double VDmax_in_steps : {7.2, 20.0, 3.3}) {
+            const SweepParameters s{step, 15, step, VDmax_in_steps * step};
+            SCOPED_TRACE(testing::Message() << s);
+            const SweepPlan plan = plan_for(s);
+            const Walk walk = walk_passes(plan, s.VDDelta, s.VDmax, 1000);
+            ASSERT_TRUE(walk.ended);
+            const std::optional<SweepSize> got = sweep_size(plan, s.VDDelta, s.VDmax);
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(got->steps, static_cast<double>(walk.steps));
+            EXPECT_EQ(got->rows, static_cast<double>(walk.rows));
+        }
+    }
+}
+
+// VGDelta g = N d, NVGate 1, VDDelta d, VDmax 0, with N chosen so that the sweep takes `total`
+// steps: the triode pass's 10 or 11 (g / 10 up to g, walked here), then N silent steps of the
+// saturation pass up to Vsat = g (sums of a power of two d are exact below 2^53 d), no row.
+SweepParameters silent_steps_sweep(double total, double d) {
+    for (const double triode : {10.0, 11.0}) {
+        const double g = (total - triode) * d;
+        double VD = 0.0;
+        double steps = 0.0;
+        do {
+            VD = g / 10.0 + VD;
+            ++steps;
+        } while (g > VD);
+        if (steps == triode) {
+            return {g, 1, d, 0.0};
+        }
+    }
+    ADD_FAILURE() << "no sweep of " << total << " steps";
+    return {};
+}
+
+// The limits refuse exactly what they say, at tiny and at huge steps. The rows of VGDelta 0,
+// NVGate 5 (6 curves, 8 numbers a row), VDDelta d, VDmax (R - 1) d are known without walking
+// them too: the row at 0, then R - 1 exact multiples of d.
+TEST(SweepGuard, RefusesExactlyPastItsLimitsAtEveryScale) {
+    const std::string steps =
+        "VDDelta is too small for NVGate times VGDelta"
+        ": the sweep would take more than 1000000000 steps";
+    const std::string numbers =
+        "NVGate or VDmax / VDDelta is too large"
+        ": the table would hold more than 1000000000 numbers";
+    for (const double d : {0x1p-66, 0x1p-60, 0x1p20, 0x1p+0}) {
+        SCOPED_TRACE(testing::Message() << "d " << d);
+        EXPECT_EQ(size(silent_steps_sweep(1e9, d))->steps, 1e9);
+        EXPECT_EQ(refusal(silent_steps_sweep(1e9, d)).value_or("accepted"), "accepted");
+        EXPECT_EQ(size(silent_steps_sweep(1e9 + 1.0, d))->steps, 1e9 + 1.0);
+        EXPECT_EQ(refusal(silent_steps_sweep(1e9 + 1.0, d)).value_or("accepted"), steps);
+
+        const auto numbers_sweep = [d](double rows) {
+            return SweepParameters{0.0, 5, d, (rows - 1.0) * d};
+        };
+        EXPECT_EQ(size(numbers_sweep(125000000.0))->rows, 125000000.0);
+        EXPECT_EQ(refusal(numbers_sweep(125000000.0)).value_or("accepted"), "accepted");
+        EXPECT_EQ(refusal(numbers_sweep(125000001.0)).value_or("accepted"), numbers);
     }
 }
 
