@@ -11,40 +11,42 @@
 #include <string_view>
 #include <variant>
 
-#include "files/diagnostics.hpp"
-#include "files/files.hpp"
-#include "files/memory_system.hpp"
+#include "files/channels.hpp"
 #include "finding.hpp"
-#include "parameters/check_report.hpp"
 #include "parameters/parameter_reader.hpp"
+#include "support/memory_system.hpp"
+#include "words/diagnostic.hpp"
+#include "words/reading_report.hpp"
+#include "words/text.hpp"
 
 namespace mosfet::fuzz {
 namespace {
 
-using Outcome = std::variant<parameters::RunParameters, files::RunFailure>;
+using Outcome = std::variant<parameters::RunParameters, files::Failure>;
 
 // The reading of a run, and the check's words for it, which hold no control byte once made
 // printable.
 Outcome read_all(std::string_view bytes) {
-    files::MemorySystem memory{std::string(bytes)};
-    files::Channels channels(memory);
+    files::MemoryFiles memory{std::string(bytes)};
+    files::SilentStreams streams;
+    files::Channels channels(memory, streams);
     const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
-    for (const std::string& line : parameters::reading_report(reading).lines) {
-        const std::string shown = parameters::printable(line);
+    for (const std::string& line : words::reading_report(reading).lines) {
+        const std::string shown = words::printable(line);
         require(std::none_of(shown.begin(), shown.end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
                 "a control byte in the report: " + shown);
     }
     if (reading.failure) {
-        return reading.failure->diagnostic;
+        return reading.failure->run_failure;
     }
     return reading.values;
 }
 
-bool is_reader_message(std::string_view message) {
-    return message == files::read_past_end_message || message == files::illegal_character_message ||
-           message == files::integer_overflow_message ||
-           message == files::buffer_allocation_message;
+bool is_readers_kind(files::FailureKind kind) {
+    using files::FailureKind;
+    return kind == FailureKind::read_past_end || kind == FailureKind::illegal_character ||
+           kind == FailureKind::integer_overflow || kind == FailureKind::no_memory;
 }
 
 // The bits of the seven values, NaN payloads and signs of zero included.
@@ -61,7 +63,7 @@ std::string describe(const Outcome& outcome) {
     if (const auto* p = std::get_if<parameters::RunParameters>(&outcome)) {
         return "values " + bits_of(*p);
     }
-    return "failure " + files::diagnostic_text(std::get<files::RunFailure>(outcome));
+    return "failure " + std::string(words::diagnostic(std::get<files::Failure>(outcome)).text());
 }
 
 // The bytes up to and including the ninth line feed (all of them when there are fewer).
@@ -86,13 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto line_feeds = std::count(bytes.begin(), bytes.end(), '\n');
 
     const fuzz::Outcome outcome = fuzz::read_all(bytes);
-    if (const auto* failure = std::get_if<files::RunFailure>(&outcome)) {
-        fuzz::require(failure->statement == files::Statement::read &&
-                          failure->channel == parameters::parameter_file_channel &&
-                          failure->heading == files::Heading::run_time_error &&
-                          fuzz::is_reader_message(failure->message),
+    if (const auto* failure = std::get_if<files::Failure>(&outcome)) {
+        fuzz::require(failure->statement.operation == files::Operation::read &&
+                          failure->statement.channel == parameters::parameter_file_channel &&
+                          fuzz::is_readers_kind(failure->kind),
                       "not a reader's failure: " + fuzz::describe(outcome));
-        fuzz::require(failure->message != files::read_past_end_message || line_feeds < 9,
+        fuzz::require(failure->kind != files::FailureKind::read_past_end || line_feeds < 9,
                       "end of file with nine lines there");
     } else {
         fuzz::require(line_feeds >= 9, "seven values from fewer than nine lines");

@@ -4,8 +4,7 @@
 // K_conductance_parameter and a drain voltage, then a line of arbitrary text:
 //   - x's table text reads back as a valid number of x's finiteness;
 //   - the header and a row that the tool writes for that sweep read back whole, every number
-//     cell to the text it came from, and the parameters still match the header and name every
-//     curve by a number;
+//     cell to the text it came from, and the parameters name every curve by a number;
 //   - the arbitrary line, read as a header, a row and a number, either fails with words or gives
 //     what it promises: a header's four-character fields, a row's cells inside the line, a number
 //     that is its text's value.
@@ -22,13 +21,13 @@
 #include <string_view>
 #include <vector>
 
+#include "companions/table_text.hpp"
 #include "finding.hpp"
 #include "numbers/compact_field.hpp"
 #include "parameters/parameter_table.hpp"
-#include "sheet/curve_names.hpp"
-#include "sheet/table_text.hpp"
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
+#include "words/chart_words.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -68,7 +67,8 @@ std::string table_text(double x) {
 
 // What a valid number text promises: the value of its decimal text, read here on its own, and
 // nothing but what the table's numbers are made of.
-void require_number_is_its_texts_value(std::string_view text, const sheet::NumberText& number) {
+void require_number_is_its_texts_value(std::string_view text,
+                                       const companions::NumberText& number) {
     if (!number.valid) {
         return;
     }
@@ -79,12 +79,12 @@ void require_number_is_its_texts_value(std::string_view text, const sheet::Numbe
                 "\"" + std::string(text) + "\" reads as not finite");
         return;
     }
-    require(text.find_first_not_of("0123456789.E+-") == std::string_view::npos,
+    require(text.find_first_not_of("0123456789.Ee+-") == std::string_view::npos,
             "\"" + std::string(text) + "\" is a number");
     // The exponent of three digits has no letter: "0.999000+100" is 0.999000E+100.
     std::string spelled(text);
     const std::size_t exponent_sign = spelled.find_first_of("+-", 1);
-    if (spelled.find('E') == std::string::npos && exponent_sign != std::string::npos) {
+    if (spelled.find_first_of("Ee") == std::string::npos && exponent_sign != std::string::npos) {
         spelled.insert(exponent_sign, "E");
     }
     const double value = std::strtod(spelled.c_str(), nullptr) + 0.0;
@@ -94,18 +94,16 @@ void require_number_is_its_texts_value(std::string_view text, const sheet::Numbe
 
 void require_written_number_reads_back(double x) {
     const std::string text = table_text(x);
-    const sheet::NumberText number = sheet::read_number_text(text);
+    const companions::NumberText number = companions::read_number_text(text);
     require(number.valid, "the table's own text \"" + text + "\" is refused");
     require(number.finite == std::isfinite(x), "\"" + text + "\" changes finiteness");
     require_number_is_its_texts_value(text, number);
 }
 
-// The parameter file that wrote a table still describes it, and names every curve by a number.
-void require_parameters_name_the_curves(const sheet::ParameterValues& values,
+// The parameter file that wrote a table names every curve by a number.
+void require_parameters_name_the_curves(const parameters::RunParameters& values,
                                         const std::vector<std::string>& gate_fields) {
-    require(sheet::parameters_match_header(values, gate_fields),
-            "the parameters that wrote a header do not match it");
-    const std::vector<std::string> names = sheet::series_names_from_parameters(values);
+    const std::vector<std::string> names = words::series_names_from_parameters(values);
     require(names.size() == gate_fields.size(), "another number of series names than curves");
     for (const std::string& name : names) {
         require(name.find('*') == std::string::npos, "a series named " + name);
@@ -113,7 +111,7 @@ void require_parameters_name_the_curves(const sheet::ParameterValues& values,
 }
 
 void require_written_lines_read_back(Input& input) {
-    sheet::ParameterValues values;
+    parameters::RunParameters values;
     values.VTransition = input.take_double();
     values.VGDelta = input.take_double();
     values.NVGate = static_cast<std::int32_t>(input.take_byte() % 32);
@@ -123,24 +121,25 @@ void require_written_lines_read_back(Input& input) {
         table::plan_sweep(parameters::model_parameters(values), values.VGDelta, values.NVGate);
 
     const std::string header = table::header_line(plan);
-    const sheet::HeaderReading reading = sheet::read_header(header);
-    require(!reading.error, "the tool's header is refused: " + reading.error.value_or(""));
+    const companions::HeaderReading reading = companions::read_header(header);
+    require(!reading.problem, "the tool's header is refused: " + header);
     require(reading.gate_fields.size() == static_cast<std::size_t>(plan.curve_count),
             "the tool's header reads as another number of curves: " + header);
     require_parameters_name_the_curves(values, reading.gate_fields);
 
     const table::TableRow row = table::table_row(plan, VD);
     const std::string line = table::row_line(plan, row);
-    std::vector<sheet::Cell> cells;
-    const auto error = sheet::read_row(line, static_cast<std::size_t>(plan.curve_count) + 2, cells);
-    require(!error, "the tool's row \"" + line + "\" is refused: " + error.value_or(""));
-    require((cells[1].kind == sheet::CellKind::empty) == !row.is_bound_row,
+    std::vector<companions::Cell> cells;
+    const auto problem =
+        companions::read_row(line, static_cast<std::size_t>(plan.curve_count) + 2, cells);
+    require(!problem, "the tool's row \"" + line + "\" is refused");
+    require((cells[1].kind == companions::CellKind::empty) == !row.is_bound_row,
             "the Bound cell of \"" + line + "\" reads wrong");
 }
 
 void require_line_reads_as_promised(std::string_view line, std::uint8_t column_byte) {
-    const sheet::HeaderReading header = sheet::read_header(line);
-    if (!header.error) {
+    const companions::HeaderReading header = companions::read_header(line);
+    if (!header.problem) {
         require(header.gate_fields.size() + 1 ==
                     static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')),
                 "a header's fields and commas disagree");
@@ -149,25 +148,25 @@ void require_line_reads_as_promised(std::string_view line, std::uint8_t column_b
                     "a gate field of " + std::to_string(field.size()) + " characters");
         }
     }
-    require_number_is_its_texts_value(line, sheet::read_number_text(line));
+    require_number_is_its_texts_value(line, companions::read_number_text(line));
 
     const std::size_t column_count =
-        header.error ? column_byte % 24 : header.gate_fields.size() + 2;
-    std::vector<sheet::Cell> cells;
-    if (sheet::read_row(line, column_count, cells)) {
+        header.problem ? column_byte % 24 : header.gate_fields.size() + 2;
+    std::vector<companions::Cell> cells;
+    if (companions::read_row(line, column_count, cells)) {
         return;
     }
     require(cells.size() == column_count, "a row read with another number of cells");
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const sheet::Cell& cell = cells[i];
+        const companions::Cell& cell = cells[i];
         require(cell.text.data() >= line.data() &&
                     cell.text.data() + cell.text.size() <= line.data() + line.size(),
                 "a cell's text outside its line");
-        require(cell.kind != sheet::CellKind::empty || (i == 1 && cell.text.empty()),
+        require(cell.kind != companions::CellKind::empty || (i == 1 && cell.text.empty()),
                 "an empty cell outside the Bound column");
-        if (cell.kind != sheet::CellKind::empty) {
-            const sheet::NumberText number = sheet::read_number_text(cell.text);
-            require(number.valid && number.finite == (cell.kind == sheet::CellKind::number),
+        if (cell.kind != companions::CellKind::empty) {
+            const companions::NumberText number = companions::read_number_text(cell.text);
+            require(number.valid && number.finite == (cell.kind == companions::CellKind::number),
                     "a cell of the wrong kind: " + std::string(cell.text));
         }
     }

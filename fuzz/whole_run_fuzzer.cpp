@@ -26,19 +26,20 @@
 #include <string>
 #include <string_view>
 
-#include "files/diagnostics.hpp"
-#include "files/files.hpp"
-#include "files/memory_system.hpp"
+#include "files/channels.hpp"
 #include "finding.hpp"
-#include "parameters/check_report.hpp"
 #include "parameters/parameter_reader.hpp"
-#include "run/check.hpp"
 #include "run/run.hpp"
+#include "support/memory_system.hpp"
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
 #include "table/sweep_guard.hpp"
 #include "table/table_forecast.hpp"
+#include "table/table_format.hpp"
 #include "table/table_plan.hpp"
+#include "words/check_words.hpp"
+#include "words/diagnostic.hpp"
+#include "words/reading_report.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -46,7 +47,6 @@ namespace {
 const std::string parameter_file = "MOSFET_input_data.txt";
 const std::string usage_notes = "ReadMe2Use.txt";
 const std::string curve_table = "MOSFET_transistor_vi.csv";
-constexpr std::int32_t curve_table_channel = 10;
 
 // Accepted sweeps beyond these are not run (the default sweep: 82 steps, 693 numbers).
 constexpr double max_fuzzed_steps = 20000.0;
@@ -71,8 +71,8 @@ struct Outcome {
 // ---------------------------------------------------------------------------------------------
 // The outcome foretold.
 
-Outcome refused(const files::RunFailure& failure) {
-    return {files::failed_run_status, "", files::diagnostic_text(failure), stale_table()};
+Outcome refused(const words::DiagnosticText& diagnostic) {
+    return {files::failed_run_status, "", std::string(diagnostic.text()), stale_table()};
 }
 
 // What --check foretells of a table small enough to count is that table: its rows and bytes,
@@ -91,26 +91,28 @@ void require_forecast_is_the_table(const table::TableForecast& forecast, const s
     require(forecast.bytes == static_cast<double>(table.size()),
             "the forecast counts " + std::to_string(forecast.bytes) + " bytes, the table has " +
                 std::to_string(table.size()));
-    require(forecast.fits_in_spreadsheet == (rows + 1.0 <= table::spreadsheet_rows),
-            "the forecast of a spreadsheet's fit is wrong");
+    require(
+        forecast.fits_in_spreadsheet == (rows + 1.0 <= static_cast<double>(table::worksheet_rows)),
+        "the forecast of a spreadsheet's fit is wrong");
 }
 
 // Nothing when the sweep is accepted but too big to fuzz.
 std::optional<Outcome> foretell(std::string_view bytes) {
-    files::MemorySystem memory{std::string(bytes)};
-    files::Channels channels(memory);
+    files::MemoryFiles memory{std::string(bytes)};
+    files::SilentStreams streams;
+    files::Channels channels(memory, streams);
     const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
     // The check words every reading, whatever it holds.
-    static_cast<void>(parameters::reading_report(reading));
+    static_cast<void>(words::reading_report(reading));
     if (reading.failure) {
-        return refused(reading.failure->diagnostic);
+        return refused(words::diagnostic(reading.failure->run_failure));
     }
     const parameters::RunParameters& p = reading.values;
-    const table::PlannedTable planned = table::plan_table(
-        parameters::model_parameters(p), parameters::sweep_parameters(p), curve_table_channel);
+    const table::PlannedTable planned =
+        table::plan_table(parameters::model_parameters(p), parameters::sweep_parameters(p));
     if (planned.refusal) {
-        static_cast<void>(run::plan_words(planned));
-        return refused(*planned.refusal);
+        static_cast<void>(words::plan_words(planned));
+        return refused(words::diagnostic(*planned.refusal, run::table_open_statement));
     }
     const table::SweepPlan& plan = planned.plan.sweep;
     const std::optional<table::SweepSize> size = table::sweep_size(plan, p.VDDelta, p.VDmax);
@@ -243,8 +245,8 @@ Outcome run_in_scratch() {
     Outcome outcome;
     bool threw = false;
     try {
-        const std::unique_ptr<files::SystemCalls> system = files::platform_system();
-        outcome.status = run::run(*system);
+        files::Platform platform;
+        outcome.status = run::run(platform.files(), platform.streams());
     } catch (...) {
         threw = true;
     }

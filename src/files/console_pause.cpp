@@ -2,12 +2,12 @@
 
 namespace mosfet::files {
 
-void pause_if_own_window(SystemCalls& system) {
-    if (!system.owns_console_window()) {
+void pause_if_own_window(ConsoleWindow& window, StandardStreams& streams) {
+    if (!window.owns_console_window()) {
         return;
     }
-    static_cast<void>(system.write_standard_output(press_enter_line));
-    system.wait_for_enter();
+    static_cast<void>(streams.write_standard_output(press_enter_line));
+    window.wait_for_enter();
 }
 
 }  // namespace mosfet::files

@@ -1,7 +1,5 @@
 #include "files/line_reader.hpp"
 
-#include <stdexcept>
-
 namespace mosfet::files {
 namespace {
 
@@ -25,57 +23,66 @@ numbers::LineField LineReader::read_integer_field(int w) {
     return field;
 }
 
-RunFailure LineReader::failure(std::string_view message) const {
-    return {Statement::read, channel_, Heading::run_time_error, std::string(message)};
+Failure LineReader::field_failure(numbers::FieldError error) const {
+    return {{Operation::read, channel_},
+            error == numbers::FieldError::integer_overflow ? FailureKind::integer_overflow
+                                                           : FailureKind::illegal_character,
+            0};
 }
 
-RunFailure LineReader::field_failure(numbers::FieldError error) const {
-    return failure(error == numbers::FieldError::integer_overflow ? integer_overflow_message
-                                                                  : illegal_character_message);
+Failure LineReader::failure_of(const LineRead& read) const {
+    const Statement statement{Operation::read, channel_};
+    switch (read.status) {
+        case LineStatus::end_of_file:
+            return {statement, FailureKind::read_past_end, 0};
+        case LineStatus::too_long:
+            return {statement, FailureKind::no_memory, 0};
+        case LineStatus::system_error:
+        case LineStatus::line:
+            break;
+    }
+    return {statement, FailureKind::system_error, read.system_error};
 }
 
-std::optional<RunFailure> LineReader::read_line() {
+LineRead LineReader::read_line() {
+    return within({Operation::read, channel_}, [this] { return take_line(); });
+}
+
+// The file is read a chunk at a time, never byte by byte.
+LineRead LineReader::take_line() {
     line_.clear();
     column_ = 0;
     std::size_t taken = 0;  // bytes of the file taken for this line, CRs and tabs included
-    try {
-        for (;;) {
-            if (pending_.empty() && !refill()) {
-                return failure(read_past_end_message);
+    for (;;) {
+        if (pending_.empty()) {
+            if (chunk_.empty()) {
+                chunk_.resize(chunk_size);
             }
-            const std::size_t lf = pending_.find('\n');
-            const std::string_view piece = pending_.substr(0, lf);
-            taken += piece.size();
-            if (taken > max_line_length) {
-                return failure(buffer_allocation_message);
+            const Transfer got = channels_.read_bytes(channel_, chunk_.data(), chunk_.size());
+            if (got.error != 0) {
+                return {LineStatus::system_error, got.error};
             }
-            append_cleaned(piece);
-            if (line_.size() > max_line_length) {
-                return failure(buffer_allocation_message);
+            if (got.done == 0) {
+                return {LineStatus::end_of_file, 0};
             }
-            if (lf != std::string_view::npos) {
-                pending_.remove_prefix(lf + 1);
-                return std::nullopt;
-            }
-            pending_ = {};
+            pending_ = std::string_view(chunk_.data(), got.done);
         }
-    } catch (const RunFailure& read_failure) {
-        return read_failure;
-    } catch (const std::length_error&) {
-        return failure(buffer_allocation_message);
+        const std::size_t lf = pending_.find('\n');
+        const std::string_view piece = pending_.substr(0, lf);
+        taken += piece.size();
+        if (taken > max_line_length) {
+            return {LineStatus::too_long, 0};
+        }
+        append_cleaned(piece);
+        if (line_.size() > max_line_length) {
+            return {LineStatus::too_long, 0};
+        }
+        if (lf != std::string_view::npos) {
+            pending_.remove_prefix(lf + 1);
+            return {LineStatus::line, 0};
+        }
+        pending_ = {};
     }
-}
-
-// Takes the next chunk of the file and makes it pending; false at the end of the file. The file
-// is read a chunk at a time, never byte by byte.
-bool LineReader::refill() {
-    channels_.begin_statement(Statement::read, channel_);
-    if (chunk_.empty()) {
-        chunk_.resize(chunk_size);
-    }
-    const std::size_t count = channels_.read_bytes(channel_, chunk_.data(), chunk_.size());
-    pending_ = std::string_view(chunk_.data(), count);
-    return count > 0;
 }
 
 // Appends bytes of the current line without CRs and with tabs turned into blanks up to the next

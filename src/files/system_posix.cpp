@@ -1,4 +1,4 @@
-// The file layer's system calls on a POSIX system (Linux): descriptors, errno values.
+// The system calls on a POSIX system (Linux): descriptors, errno values.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,13 +89,8 @@ Transfer write_descriptor(int fd, const char* data, std::size_t size) {
     return {done, 0};
 }
 
-class PosixSystem final : public SystemCalls {
+class PosixFiles final : public FileCalls {
   public:
-    void prepare_process() override {
-        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-        static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    }
-
     // O_NONBLOCK keeps the probe of a named pipe with no writer from waiting. Linux opens a
     // folder read-only without complaint, hence the look at what was opened.
     bool probe_for_reading(const std::string& path) override {
@@ -163,33 +158,41 @@ class PosixSystem final : public SystemCalls {
     }
 
     SystemError close(Handle handle) override { return close_descriptor(descriptor(handle)); }
+};
 
+class PosixStreams final : public StandardStreams {
+  public:
     Transfer write_standard_output(std::string_view text) override {
         return write_descriptor(STDOUT_FILENO, text.data(), text.size());
     }
-
     Transfer write_standard_error(std::string_view text) override {
         return write_descriptor(STDERR_FILENO, text.data(), text.size());
     }
+    bool standard_error_is_terminal() override { return ::isatty(STDERR_FILENO) == 1; }
+};
 
-    // A terminal outlives the programs run in it: nothing to keep open.
+// A terminal outlives the programs run in it: nothing to keep open.
+class TerminalWindow final : public ConsoleWindow {
+  public:
     bool owns_console_window() override { return false; }
     void wait_for_enter() override {}
+};
 
+class PosixCompanion final : public CompanionCalls {
+  public:
     // O_NONBLOCK as in the probe: a named pipe with no writer does not hold the open.
     Opened open_for_reading(const std::string& path) override {
         return open_without_waiting(path, O_RDONLY);
     }
 
-    Timestamp modification_time(Handle handle) override {
+    FileStatus file_status(Handle handle) override {
         struct stat info {};
         if (::fstat(descriptor(handle), &info) != 0) {
-            return {0, last_error()};
+            return {0, 0, last_error()};
         }
-        return {static_cast<std::int64_t>(info.st_mtim.tv_sec), 0};
+        return {static_cast<std::uint64_t>(info.st_size),
+                static_cast<std::int64_t>(info.st_mtim.tv_sec), 0};
     }
-
-    bool standard_error_is_terminal() override { return ::isatty(STDERR_FILENO) == 1; }
 
     // The convention of POSIX programs: $TMPDIR when it names a folder, else /tmp.
     FolderName temporary_folder() override {
@@ -211,19 +214,50 @@ class PosixSystem final : public SystemCalls {
         return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : last_error();
     }
 
-    std::int64_t steady_milliseconds() override {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-    }
-
     void clear_library_error() override { errno = 0; }
     SystemError library_error() override { return last_error(); }
 };
 
+class SteadyClock final : public Clock {
+  public:
+    std::int64_t steady_milliseconds() override {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    }
+};
+
 }  // namespace
 
-std::unique_ptr<SystemCalls> platform_system() {
-    return std::make_unique<PosixSystem>();
+struct Platform::Parts {
+    PosixFiles files;
+    PosixStreams streams;
+    TerminalWindow console_window;
+    PosixCompanion companion;
+    SteadyClock clock;
+};
+
+// A full file-size limit and a reader that went away are reported by the calls (EFBIG, EPIPE)
+// instead of ending the process by a signal.
+Platform::Platform() : parts_(std::make_unique<Parts>()) {
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+}
+
+Platform::~Platform() = default;
+FileCalls& Platform::files() {
+    return parts_->files;
+}
+StandardStreams& Platform::streams() {
+    return parts_->streams;
+}
+ConsoleWindow& Platform::console_window() {
+    return parts_->console_window;
+}
+CompanionCalls& Platform::companion() {
+    return parts_->companion;
+}
+Clock& Platform::clock() {
+    return parts_->clock;
 }
 
 bool names_nothing(SystemError error) {

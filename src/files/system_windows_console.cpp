@@ -12,6 +12,10 @@
 namespace mosfet::files {
 namespace {
 
+SystemError last_error() {
+    return last_windows_error();
+}
+
 bool is_console(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
@@ -81,6 +85,57 @@ void read_console_line() {
             return;
         }
     }
+}
+
+namespace {
+
+// A process without that standard handle (started with it closed, or a GUI parent) has NULL
+// there: ERROR_INVALID_HANDLE, as a closed descriptor is EBADF.
+Transfer write_standard(DWORD which, std::string_view text) {
+    const HANDLE handle = ::GetStdHandle(which);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {0, last_error()};
+    }
+    if (handle == nullptr) {
+        return {0, ERROR_INVALID_HANDLE};
+    }
+    if (const std::optional<Transfer> shown = write_to_console(handle, text)) {
+        return *shown;
+    }
+    return write_handle(handle, text.data(), text.size());
+}
+
+class WindowsStreams final : public StandardStreams {
+  public:
+    Transfer write_standard_output(std::string_view text) override {
+        return write_standard(STD_OUTPUT_HANDLE, text);
+    }
+    Transfer write_standard_error(std::string_view text) override {
+        return write_standard(STD_ERROR_HANDLE, text);
+    }
+    // Only a console has a console mode; a redirected standard error (a file, a pipe) has none.
+    bool standard_error_is_terminal() override {
+        DWORD mode = 0;
+        const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+               ::GetConsoleMode(handle, &mode) != 0;
+    }
+};
+
+class WindowsConsoleWindow final : public ConsoleWindow {
+  public:
+    bool owns_console_window() override { return alone_in_console_window(); }
+    void wait_for_enter() override { read_console_line(); }
+};
+
+}  // namespace
+
+std::unique_ptr<StandardStreams> windows_streams() {
+    return std::make_unique<WindowsStreams>();
+}
+
+std::unique_ptr<ConsoleWindow> windows_console_window() {
+    return std::make_unique<WindowsConsoleWindow>();
 }
 
 }  // namespace mosfet::files

@@ -200,8 +200,8 @@ double scale_by_power_of_ten(double value, std::int32_t e) {
     return value;
 }
 
-double special_value(char letter, bool negative) {
-    const double magnitude = letter == 'I' || letter == 'i'
+double special_value(ValueKind kind, bool negative) {
+    const double magnitude = kind == ValueKind::infinity
                                  ? std::numeric_limits<double>::infinity()
                                  : std::bit_cast<double>(std::uint64_t{0x7FFF0000FFFFFFFF});
     return negative ? -magnitude : magnitude;
@@ -216,7 +216,8 @@ RealField parse_general_field(std::string_view text, int d) {
     const std::string_view body = text.substr(sign_length);
     if (!body.empty() && is_special_letter(body[0])) {
         // The first letter decides; whatever follows it is not looked at.
-        field.value = special_value(body[0], negative);
+        field.value_kind = body[0] == 'I' || body[0] == 'i' ? ValueKind::infinity : ValueKind::nan;
+        field.value = special_value(field.value_kind, negative);
         field.stop = field.mantissa_end = text.size();
         return field;
     }

@@ -33,6 +33,9 @@ namespace mosfet::numbers {
 
 enum class FieldError { none, illegal_character, integer_overflow };
 
+// What a real field spelled: a number, or a special value named by its first letter.
+enum class ValueKind { number, infinity, nan };
+
 // One field of a line, as taken from it.
 struct TakenField {
     std::string text;             // the field's characters without blanks, up to its comma
@@ -55,6 +58,7 @@ struct FieldScan {
     std::size_t mantissa_end = 0;  // where the digits before the exponent end (real fields)
     bool has_point = false;        // a decimal point anywhere in the field: no implied decimals
     char exponent_letter = '\0';   // the letter as typed; '\0' without one
+    ValueKind value_kind = ValueKind::number;
 };
 
 struct RealField : FieldScan {

@@ -5,14 +5,17 @@
 namespace mosfet::parameters {
 namespace {
 
-ReadFailureKind line_failure_kind(const files::RunFailure& failure) {
-    if (failure.heading == files::Heading::system_error) {
-        return ReadFailureKind::read_error;
+ReadFailureKind line_failure_kind(files::LineStatus status) {
+    switch (status) {
+        case files::LineStatus::end_of_file:
+            return ReadFailureKind::end_of_file;
+        case files::LineStatus::too_long:
+            return ReadFailureKind::line_too_long;
+        case files::LineStatus::system_error:
+        case files::LineStatus::line:
+            break;
     }
-    if (failure.message == files::read_past_end_message) {
-        return ReadFailureKind::end_of_file;
-    }
-    return ReadFailureKind::line_too_long;
+    return ReadFailureKind::read_error;
 }
 
 // The column (from 1) of the line where the character at `index` of the field's blank-free
@@ -47,21 +50,22 @@ void store(const ParameterDescription& parameter, const numbers::LineField& fiel
 
 ParameterReading read_parameter_lines(files::LineReader& reader) {
     ParameterReading reading;
-    const auto line_failed = [&reading](int line, const files::RunFailure& failure) {
+    const auto line_failed = [&reading, &reader](int line, const files::LineRead& read) {
         std::optional<std::size_t> parameter;
         if (line >= 2 && line <= 8) {
             parameter = static_cast<std::size_t>(line - 2);
         }
-        reading.failure = ReadFailure{line_failure_kind(failure), line, parameter, 0, failure};
+        reading.failure = ReadFailure{line_failure_kind(read.status), line, parameter, 0,
+                                      reader.failure_of(read)};
         return reading;
     };
     // The header is passed over; each value sits at the start of its own line.
-    if (const auto failure = reader.begin_read()) {
-        return line_failed(1, *failure);
+    if (const files::LineRead read = reader.begin_read(); !read.ok()) {
+        return line_failed(1, read);
     }
     for (std::size_t i = 0; i < parameter_count; ++i) {
-        if (const auto failure = reader.next_line()) {
-            return line_failed(line_of(i), *failure);
+        if (const files::LineRead read = reader.next_line(); !read.ok()) {
+            return line_failed(line_of(i), read);
         }
         const ParameterDescription& parameter = parameter_table[i];
         ValueLine& value_line =
@@ -79,8 +83,8 @@ ParameterReading read_parameter_lines(files::LineReader& reader) {
         store(parameter, value_line.field, reading.values);
     }
     // The ninth line is not used, but it must be there, ended by its line feed.
-    if (const auto failure = reader.next_line()) {
-        return line_failed(9, *failure);
+    if (const files::LineRead read = reader.next_line(); !read.ok()) {
+        return line_failed(9, read);
     }
     return reading;
 }
@@ -88,19 +92,20 @@ ParameterReading read_parameter_lines(files::LineReader& reader) {
 ParameterReading read_parameter_file(files::Channels& channels, std::string_view name) {
     try {
         channels.open_file(parameter_file_channel, name, files::Direction::input);
-    } catch (const files::RunFailure& failure) {
+    } catch (const files::Failure& failure) {
         ParameterReading reading;
         reading.failure = ReadFailure{ReadFailureKind::open, 0, std::nullopt, 0, failure};
         return reading;
     }
     files::LineReader reader(channels, parameter_file_channel);
-    ParameterReading reading = read_parameter_lines(reader);
+    ParameterReading reading = files::within({files::Operation::read, parameter_file_channel},
+                                             [&reader] { return read_parameter_lines(reader); });
     if (reading.failure) {
         return reading;
     }
     try {
         channels.close_file(parameter_file_channel);
-    } catch (const files::RunFailure& failure) {
+    } catch (const files::Failure& failure) {
         reading.failure = ReadFailure{ReadFailureKind::close, 0, std::nullopt, 0, failure};
     }
     return reading;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/diagnostics.hpp"
-#include "files/files.hpp"
+#include "files/channels.hpp"
+#include "files/failure.hpp"
 #include "files/line_reader.hpp"
 #include "numbers/input_fields.hpp"
 #include "parameters/parameter_table.hpp"
@@ -19,7 +19,8 @@
 //
 // The result keeps everything a report needs: each value line as read, what its field's scan
 // found, the seven values, or the failure with its line, parameter, kind, column and the run's
-// three-line diagnostic. The run acts on it; --check words it.
+// failure. The run acts on it; --check words it. Running out of memory is no reading: it fails
+// the READ, as it fails a run.
 
 namespace mosfet::parameters {
 
@@ -37,8 +38,8 @@ struct ReadFailure {
     ReadFailureKind kind = ReadFailureKind::end_of_file;
     int line = 0;                          // 1 to 9; 0 for the open and the close
     std::optional<std::size_t> parameter;  // index into parameter_table, on lines 2 to 8
-    std::size_t column = 0;  // from 1, the character that stopped a failed field's scan
-    files::RunFailure diagnostic;
+    std::size_t column = 0;      // from 1, the character that stopped a failed field's scan
+    files::Failure run_failure;  // what ends a run that reads this
 };
 
 // A value line, 2 to 8, as the line reader handed it over (carriage returns dropped, tabs

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/files.hpp"
+#include "files/channels.hpp"
 #include "parameters/parameter_table.hpp"
 
 // Writing the parameter file "MOSFET_input_data.txt": a header line, seven lines each holding a

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "files/system.hpp"
-#include "table/table_plan.hpp"
 
 // --check: the parameter file read by the run's own reading, the sweep planned by the run's own
 // plan, nothing written; on standard output each value as read, what was most likely not meant,
@@ -18,14 +14,6 @@ inline constexpr int check_status_marked = 1;
 
 // 0 when nothing is marked, 1 when something is, the failed run's status when a run would fail
 // (or when the report cannot be written).
-int check(files::SystemCalls& system);
-
-// What a run would do with this plan, in words: the table's curves, rows and size, or the
-// refusal of the sweep; `marks` counts the lines marked with "!".
-struct PlanWords {
-    std::vector<std::string> lines;
-    int marks = 0;
-};
-PlanWords plan_words(const table::PlannedTable& planned);
+int check(files::FileCalls& files, files::StandardStreams& streams);
 
 }  // namespace mosfet::run

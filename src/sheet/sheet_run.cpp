@@ -1,33 +1,45 @@
 #include "sheet/sheet_run.hpp"
 
+#include <xlsxwriter.h>
+
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "sheet/chart_plan.hpp"
-#include "sheet/curve_names.hpp"
-#include "sheet/output_file.hpp"
-#include "sheet/parameters_beside_table.hpp"
-#include "sheet/progress.hpp"
-#include "sheet/sheet_failure.hpp"
-#include "sheet/sheet_limits.hpp"
-#include "sheet/sheet_options.hpp"
-#include "sheet/sheet_usage.hpp"
-#include "sheet/table_file.hpp"
+#include "command_line/command_line.hpp"
+#include "companions/chart_plan.hpp"
+#include "companions/failure.hpp"
+#include "companions/parameters_beside.hpp"
+#include "companions/pending_file.hpp"
+#include "companions/progress.hpp"
+#include "companions/table_check.hpp"
+#include "companions/table_file.hpp"
+#include "companions/table_scan.hpp"
 #include "sheet/table_sheet.hpp"
-#include "sheet/table_text.hpp"
-#include "sheet/words.hpp"
 #include "sheet/workbook.hpp"
+#include "table/table_format.hpp"
+#include "words/chart_words.hpp"
+#include "words/companion_help.hpp"
+#include "words/companion_words.hpp"
 
 namespace mosfet::sheet {
 namespace {
 
 constexpr std::string_view program = "mosfet-vi-sheet: ";
 
+// The workbook library's limits are the spreadsheets' that the table describes.
+static_assert(table::worksheet_rows == LXW_ROW_MAX && table::worksheet_columns == LXW_COL_MAX);
+
 // A zip part past 4 GiB needs the zip's 64-bit extensions, which only such a workbook gets: a
-// cell takes up to about 40 bytes of the sheet's text.
+// cell takes up to about 40 bytes of the sheet's text. A cell of the table takes at least two
+// bytes of its text (one character and a comma), so the table's size bounds its cells.
 constexpr double zip64_cells = 4294967296.0 / 40.0 * 0.8;
+
+constexpr command_line::OptionSpec sheet_options[] = {
+    {"--help", 'h', false},
+    {"--version", '\0', false},
+};
 
 std::string lines_text(const std::vector<std::string>& lines) {
     std::string text;
@@ -37,45 +49,24 @@ std::string lines_text(const std::vector<std::string>& lines) {
     return text;
 }
 
-void tell(files::SystemCalls& system, std::string_view message) {
+void tell(files::StandardStreams& streams, std::string_view message) {
     static_cast<void>(
-        system.write_standard_error(std::string(program) + std::string(message) + "\r\n"));
+        streams.write_standard_error(std::string(program) + std::string(message) + "\r\n"));
 }
 
-int print(files::SystemCalls& system, const std::vector<std::string>& lines) {
-    const files::Transfer written = system.write_standard_output(lines_text(lines));
+void print(files::StandardStreams& streams, const std::vector<std::string>& lines) {
+    const files::Transfer written = streams.write_standard_output(lines_text(lines));
     if (written.error != 0) {
-        tell(system, "standard output: " + files::system_error_text(written.error));
-        return sheet_failed_status;
+        companions::Failure failure{companions::FailureKind::standard_output, {}};
+        failure.system_error = written.error;
+        throw failure;
     }
-    return 0;
 }
 
-// The parameter file's gate voltages name the curves while it still describes the table.
-struct CurveNaming {
-    std::optional<ParameterValues> parameters;
-    std::vector<std::string> names;
-};
-
-CurveNaming name_curves(files::SystemCalls& system, const std::string& table_path,
-                        const std::vector<std::string>& gate_fields) {
-    ParameterFileReading reading = read_parameters_beside(system, table_path);
-    constexpr std::string_view consequence =
-        ": the curves are named from the table's header, and the workbook has no Parameters sheet";
-    if (reading.failure) {
-        tell(system, reading.path + " cannot be read as mosfet-vi reads it (" + *reading.failure +
-                         ")" + std::string(consequence));
-    } else if (reading.values && !parameters_match_header(*reading.values, gate_fields)) {
-        tell(system, reading.path + " no longer matches the table (its gate voltages are not the " +
-                         "header's; was it edited after mosfet-vi ran?)" +
-                         std::string(consequence));
-        reading.values.reset();
-    }
-    if (reading.values) {
-        std::vector<std::string> names = series_names_from_parameters(*reading.values);
-        return {std::move(reading.values), std::move(names)};
-    }
-    return {std::nullopt, series_names_from_header(gate_fields)};
+int refuse_usage(files::StandardStreams& streams, const std::string& message) {
+    tell(streams, message);
+    static_cast<void>(streams.write_standard_error(lines_text(words::sheet_usage_hint_lines())));
+    return sheet_usage_status;
 }
 
 std::string file_name_of(std::string_view path) {
@@ -83,94 +74,102 @@ std::string file_name_of(std::string_view path) {
     return std::string(folder_end == std::string_view::npos ? path : path.substr(folder_end + 1));
 }
 
-// The header line, read and checked; the text is kept, since the lines' buffer moves on.
-std::string checked_header(TableLines& lines, const std::string& path,
-                           std::vector<std::string>& gate_fields) {
-    std::string_view line;
-    if (!lines.next(line)) {
-        throw SheetFailure{about_file(path, "is empty: a curve table starts with its header")};
+// The workbook of the table, and the closing line.
+std::string write_workbook(SheetCalls calls, const std::string& path) {
+    companions::TableFile file(calls.files, calls.companion, path);
+    const companions::ParametersBeside beside =
+        companions::read_parameters_beside(calls.files, calls.streams, path);
+    std::optional<companions::TableCheck> check;
+    if (beside.readable()) {
+        check.emplace(beside.reading.values);
     }
-    HeaderReading header = read_header(line);
-    if (header.error) {
-        throw SheetFailure{about_line(path, 1, *header.error)};
+    companions::TableScan scan(file, check ? &*check : nullptr);
+    const auto columns = static_cast<std::int64_t>(scan.column_count());
+    if (columns > table::worksheet_columns) {
+        companions::Failure failure{companions::FailureKind::too_many_columns, path};
+        failure.count = columns;
+        failure.limit = table::worksheet_columns;
+        throw failure;
     }
-    if (header.gate_fields.empty()) {
-        throw SheetFailure{about_line(path, 1, "the table has no curves (NVGate is negative)")};
-    }
-    gate_fields = std::move(header.gate_fields);
-    return std::string(line);
-}
 
-std::string write_workbook(files::SystemCalls& system, const std::string& path) {
-    const TableShape shape = measure_table(system, path);
-    if (shape.lines == 0) {
-        throw SheetFailure{about_file(path, "is empty: a curve table starts with its header")};
-    }
-    if (const auto refusal = worksheet_refusal(shape.lines, shape.columns)) {
-        throw SheetFailure{about_file(path, *refusal)};
-    }
-    TableLines lines(system, path);
-    std::vector<std::string> gate_fields;
-    const std::string header = checked_header(lines, path, gate_fields);
-    const CurveNaming naming = name_curves(system, path, gate_fields);
-
-    const files::FolderName temporary_folder = system.temporary_folder();
+    const files::FolderName temporary_folder = calls.companion.temporary_folder();
     if (temporary_folder.error != 0) {
-        throw SheetFailure{"no folder for temporary files: " +
-                           files::system_error_text(temporary_folder.error)};
+        companions::Failure failure{companions::FailureKind::no_temporary_folder, {}};
+        failure.system_error = temporary_folder.error;
+        throw failure;
     }
-    const std::string target = workbook_name_for(path);
-    PendingFile pending(system, target);
-    Workbook workbook(
-        system,
-        {pending.temporary_path(), target, temporary_folder.path, shape.modified,
-         naming.parameters.has_value(),
-         static_cast<double>(shape.lines) * static_cast<double>(shape.columns) > zip64_cells});
-    write_table_header(workbook, header);
-    Progress progress(system, shape.lines - 1);
-    const TableRows rows =
-        write_table_rows(workbook, lines, path, gate_fields.size() + 2, progress);
-    if (rows.count == 0) {
-        throw SheetFailure{about_file(path, "has a header but no rows")};
+    const std::string target = companions::output_name_for(path, ".xlsx");
+    companions::PendingFile pending(calls.files, calls.companion, target);
+    Workbook workbook(calls.companion,
+                      {pending.temporary_path(), target, temporary_folder.path, file.modified(),
+                       static_cast<double>(file.size()) / 2.0 > zip64_cells});
+    write_table_header(workbook, scan.header_line());
+    companions::Progress progress(calls.streams, calls.clock, file.size());
+    const TableRows rows = write_table_rows(workbook, scan, file, progress);
+    scan.finish();
+
+    const bool described = check && !check->first_difference();
+    if (beside.present && !beside.readable()) {
+        tell(calls.streams, words::unreadable_parameters(beside, words::Output::workbook));
+    } else if (check && check->first_difference()) {
+        tell(calls.streams,
+             words::stale_table(beside, *check->first_difference(), words::Output::workbook));
     }
-    if (naming.parameters) {
-        workbook.parameters(parameter_rows(*naming.parameters));
+    if (described) {
+        workbook.parameters(words::parameter_rows(beside.reading));
     }
-    const auto curve_count = static_cast<std::int64_t>(gate_fields.size());
-    const CurveSelection selection = curves_to_draw(curve_count, rows.bound_rows.has_value());
-    workbook.chart(plan_chart(
-        chart_title(naming.parameters, file_name_of(path), selection.stride, curve_count),
-        naming.names, selection, rows.count, rows.bound_rows));
-    progress.writing_workbook();
+    const auto curve_count = static_cast<std::int64_t>(scan.gate_fields().size());
+    const std::vector<std::string> names =
+        described ? words::series_names_from_parameters(beside.reading.values)
+                  : words::series_names_from_header(scan.gate_fields());
+    const companions::ChartPlan plan =
+        companions::plan_chart(curve_count, rows.count, rows.bound_rows);
+    std::vector<NamedSeries> series;
+    for (const companions::ChartSeries& s : plan.series) {
+        series.push_back({s, s.curve ? names.at(static_cast<std::size_t>(*s.curve))
+                                     : std::string(words::bound_series_name)});
+    }
+    workbook.chart(words::chart_title(described ? &beside.reading.values : nullptr,
+                                      file_name_of(path), plan.stride, curve_count),
+                   series);
+    progress.writing(rows.count, words::Output::workbook);
     workbook.close();
     pending.commit();
-    return "Wrote " + target + ": " + count_text(curve_count) + " curves, " +
-           count_text(rows.count) + " rows.";
+    return words::wrote_line(target, curve_count, rows.count);
 }
 
 }  // namespace
 
-int run_sheet(std::span<const char* const> arguments, files::SystemCalls& system) {
-    system.prepare_process();
-    const SheetCommand command = sheet_command(arguments);
-    switch (command.kind) {
-        case SheetCommand::Kind::help:
-            return print(system, sheet_help_lines());
-        case SheetCommand::Kind::version:
-            return print(system, sheet_version_lines());
-        case SheetCommand::Kind::usage_error:
-            tell(system, command.error);
-            static_cast<void>(system.write_standard_error(lines_text(usage_hint_lines())));
-            return sheet_usage_status;
-        case SheetCommand::Kind::write:
-            break;
+int run_sheet(std::span<const char* const> arguments, SheetCalls calls) {
+    const command_line::CommandLine line =
+        command_line::parse_command_line(arguments, sheet_options);
+    if (line.error) {
+        return refuse_usage(calls.streams, words::usage_error(*line.error));
     }
+    if (line.operands.size() > 1) {
+        return refuse_usage(calls.streams,
+                            words::one_table_at_a_time(line.operands[0], line.operands[1]));
+    }
+    if (!line.operands.empty() && line.operands[0].empty()) {
+        return refuse_usage(calls.streams, words::empty_table_name());
+    }
+    const std::string path =
+        line.operands.empty() ? std::string(table::table_file_name) : line.operands[0];
     try {
-        return print(system, {write_workbook(system, command.table_path)});
-    } catch (const SheetFailure& failure) {
-        tell(system, failure.message);
+        if (const auto option = line.first_of({"--help", "--version"})) {
+            print(calls.streams, *option == "--help" ? words::sheet_help_lines()
+                                                     : words::sheet_version_lines(LXW_VERSION));
+            return 0;
+        }
+        print(calls.streams, {write_workbook(calls, path)});
+        return 0;
+    } catch (const companions::Failure& failure) {
+        tell(calls.streams, words::companion_failure(failure));
+    } catch (const files::Failure&) {
+        // Only memory running out reaches here: the parameter file is read without a failure.
+        tell(calls.streams, words::companion_failure({}));
     } catch (const std::bad_alloc&) {
-        tell(system, "out of memory");
+        tell(calls.streams, words::companion_failure({}));
     }
     return sheet_failed_status;
 }

@@ -1,10 +1,7 @@
 #include "sheet/table_sheet.hpp"
 
-#include <vector>
-
-#include "sheet/sheet_failure.hpp"
-#include "sheet/sheet_limits.hpp"
-#include "sheet/table_text.hpp"
+#include "companions/failure.hpp"
+#include "table/table_format.hpp"
 
 namespace mosfet::sheet {
 
@@ -23,34 +20,32 @@ void write_table_header(Workbook& workbook, std::string_view header_line) {
     workbook.freeze_header();
 }
 
-TableRows write_table_rows(Workbook& workbook, TableLines& lines, std::string_view path,
-                           std::size_t column_count, Progress& progress) {
+TableRows write_table_rows(Workbook& workbook, companions::TableScan& scan,
+                           companions::TableFile& file, companions::Progress& progress) {
     TableRows rows;
-    std::vector<Cell> cells;
-    std::string_view line;
-    while (lines.next(line)) {
-        if (lines.line_number() > worksheet_rows) {
-            throw SheetFailure{about_line(path, lines.line_number(),
-                                          "is beyond the rows of a worksheet: the table grew "
-                                          "while it was read")};
+    while (scan.next_row()) {
+        if (file.line_number() > table::worksheet_rows) {
+            companions::Failure failure{companions::FailureKind::too_many_rows, file.path()};
+            failure.count = file.count_to_end();
+            failure.limit = table::worksheet_rows;
+            throw failure;
         }
-        if (const auto error = read_row(line, column_count, cells)) {
-            throw SheetFailure{about_line(path, lines.line_number(), *error)};
-        }
-        const auto row = static_cast<std::uint32_t>(lines.line_number() - 1);
+        const auto row = static_cast<std::uint32_t>(scan.rows());
+        const std::vector<companions::Cell>& cells = scan.cells();
         for (std::uint16_t column = 0; column < cells.size(); ++column) {
-            const Cell& cell = cells[column];
-            if (cell.kind == CellKind::number) {
+            const companions::Cell& cell = cells[column];
+            if (cell.kind == companions::CellKind::number) {
                 workbook.table_number(row, column, cell.value);
-            } else if (cell.kind == CellKind::text) {
+            } else if (cell.kind == companions::CellKind::text) {
                 workbook.table_text(row, column, cell.text);
             }
         }
-        if (cells[1].kind != CellKind::empty) {
-            rows.bound_rows = RowSpan{rows.bound_rows ? rows.bound_rows->first : row, row};
+        if (cells[1].kind != companions::CellKind::empty) {
+            rows.bound_rows =
+                companions::RowSpan{rows.bound_rows ? rows.bound_rows->first : row, row};
         }
         rows.count = row;
-        progress.rows_done(row);
+        progress.rows_done(row, file.bytes_read());
     }
     return rows;
 }

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "sheet/chart_plan.hpp"
-#include "sheet/progress.hpp"
-#include "sheet/table_file.hpp"
+#include "companions/chart_plan.hpp"
+#include "companions/progress.hpp"
+#include "companions/table_scan.hpp"
 #include "sheet/workbook.hpp"
 
 // The Table sheet: the header's cells as text, then every row of the table, each cell the
@@ -18,13 +18,14 @@ namespace mosfet::sheet {
 void write_table_header(Workbook& workbook, std::string_view header_line);
 
 struct TableRows {
-    std::uint32_t count = 0;            // rows below the header
-    std::optional<RowSpan> bound_rows;  // the sheet rows from the first to the last Bound value
+    std::uint32_t count = 0;                        // rows below the header
+    std::optional<companions::RowSpan> bound_rows;  // the sheet rows from the first to the last
+                                                    // Bound value
 };
 
-// Reads and writes the rows after the header; a line that is not a row of the table fails,
-// naming the file and the line.
-TableRows write_table_rows(Workbook& workbook, TableLines& lines, std::string_view path,
-                           std::size_t column_count, Progress& progress);
+// Reads and writes the rows after the header. A table with more rows than a worksheet holds
+// fails, once its lines are counted.
+TableRows write_table_rows(Workbook& workbook, companions::TableScan& scan,
+                           companions::TableFile& file, companions::Progress& progress);
 
 }  // namespace mosfet::sheet

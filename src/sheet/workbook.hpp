@@ -6,17 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "companions/chart_plan.hpp"
+#include "companions/failure.hpp"
 #include "files/system.hpp"
-#include "sheet/chart_plan.hpp"
-#include "sheet/curve_names.hpp"
+#include "words/chart_words.hpp"
 
 // The workbook, through libxlsxwriter (the only file that calls it): a chart sheet "Curves",
 // active when the workbook opens, a worksheet "Table" written row by row in the library's
-// constant-memory mode, and an optional worksheet "Parameters". Nothing reaches the file before
-// close(); a Workbook destroyed without close() leaves no file of its own behind.
+// constant-memory mode, and, when asked for after the table, a worksheet "Parameters". Nothing
+// reaches the file before close(); a Workbook destroyed without close() leaves no file of its
+// own behind.
 //
-// Every failure throws a SheetFailure naming `file_name`, with the system's reason when the
-// library met one.
+// Every failure throws a companions::Failure naming `file_name`, with the system's reason when
+// the library met one.
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -29,13 +31,18 @@ struct WorkbookSetup {
     std::string file_name;         // how messages name it
     std::string temporary_folder;  // for the library's temporary files
     std::int64_t created = 0;      // POSIX seconds: the workbook's creation time
-    bool with_parameters = false;
-    bool large = false;  // parts of 4 GiB or more: the zip needs its 64-bit extensions
+    bool large = false;            // parts of 4 GiB or more: the zip needs its 64-bit extensions
+};
+
+// A series of the chart with its name.
+struct NamedSeries {
+    companions::ChartSeries series;
+    std::string name;
 };
 
 class Workbook {
   public:
-    Workbook(files::SystemCalls& system, WorkbookSetup setup);
+    Workbook(files::CompanionCalls& companion, WorkbookSetup setup);
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -46,17 +53,18 @@ class Workbook {
     // Keeps row 0 in view while scrolling.
     void freeze_header();
 
-    void parameters(const std::array<ParameterRow, parameters::parameter_count>& rows);
-    void chart(const ChartPlan& plan);
+    // The Parameters sheet, after the Table sheet.
+    void parameters(const std::array<words::ParameterRow, parameters::parameter_count>& rows);
+    void chart(const std::string& title, const std::vector<NamedSeries>& series);
 
     // Writes the file: all of it, or a failure.
     void close();
 
   private:
-    [[noreturn]] void fail(std::string_view what, int library_error, bool touched_files);
-    void check(int library_error, std::string_view doing);
+    [[noreturn]] void fail(companions::OutputStep step, int library_error, bool touched_files);
+    void check(int library_error, companions::OutputStep step);
 
-    files::SystemCalls& system_;
+    files::CompanionCalls& companion_;
     WorkbookSetup setup_;
     lxw_workbook* workbook_ = nullptr;
     lxw_chartsheet* curves_ = nullptr;

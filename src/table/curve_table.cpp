@@ -9,13 +9,10 @@
 #include "numbers/characters.hpp"
 #include "numbers/compact_field.hpp"
 #include "numbers/output_fields.hpp"
+#include "table/table_format.hpp"
 
 namespace mosfet::table {
 namespace {
-
-// Row numbers are compact 15/6 general fields; the header's gate voltages are 4/1 fixed fields.
-constexpr int gate_field_width = 4;
-constexpr int gate_field_decimals = 1;
 
 // A line is built in pieces of at most piece_room bytes: a comma and a number, a header group
 // (",", four characters, " V"), a literal.
@@ -113,10 +110,6 @@ void append_number(Sink& sink, double x) {
     });
 }
 
-constexpr std::string_view header_start = "VD V,Bound";
-// "," and the gate voltage's field, then " V".
-constexpr std::size_t header_group_size = 1 + gate_field_width + 2;
-
 template <class Sink>
 void append_header(Sink& sink, const SweepPlan& plan) {
     append_literal(sink, header_start);
@@ -125,9 +118,7 @@ void append_header(Sink& sink, const SweepPlan& plan) {
         sink.piece([VG](char* out) {
             *out = ',';
             out = numbers::format_fixed(VG, gate_field_width, gate_field_decimals, out + 1);
-            out[0] = ' ';
-            out[1] = 'V';
-            return out + 2;
+            return std::copy(gate_unit.begin(), gate_unit.end(), out);
         });
     }
 }
@@ -188,8 +179,9 @@ void append_row_line(std::string& line, const SweepPlan& plan, const TableRow& r
 
 void write_curve_table(files::Channels& channels, const TablePlan& plan, std::int32_t channel,
                        std::string_view base_name) {
-    channels.begin_statement(files::Statement::open, channel);
-    const std::string file_name = std::string(numbers::trim_blanks(base_name)) + ".csv";
+    const std::string file_name = files::within({files::Operation::open, channel}, [base_name] {
+        return std::string(numbers::trim_blanks(base_name)).append(table_extension);
+    });
     channels.open_file(channel, file_name);
     ChannelSink sink(channels, channel);
     append_header(sink, plan.sweep);

@@ -4,20 +4,19 @@
 #include <string>
 #include <string_view>
 
-#include "files/files.hpp"
+#include "files/channels.hpp"
 #include "model/device_model.hpp"
 #include "table/sweep.hpp"
 #include "table/table_plan.hpp"
 
-// The curve table file: a header line, then one blank-free comma-separated line per table row.
+// Writing the curve table file (see table_format.hpp): a header line, then one blank-free
+// comma-separated line per table row.
 //
-//   header      "VD V,Bound" then ",<VG as 4/1 fixed field> V" for every gate voltage
-//               ("VD V,Bound, 2.0 V, 3.0 V")
 //   Bound row   VD,Bound,I0,I1,...        ("0.100000,0.800800E-02,0.000000,0.152152")
 //   plain row   VD,,I0,I1,...             ("7.00000,,0.000000,0.856000")
 //
-// Numbers in rows are 15/6 general fields with every blank removed. Every row carries all of
-// its currents and the header is one line, however many curves there are.
+// Every row carries all of its currents and the header is one line, however many curves there
+// are.
 
 namespace mosfet::table {
 

@@ -57,25 +57,57 @@ double curve_current_mA(const SweepPlan& plan, double VD, std::int64_t i);
 // The row for drain voltage VD (its form and Bound).
 TableRow table_row(const SweepPlan& plan, double VD);
 
+// The drain voltages of the rows, one at a time: the triode pass, then the saturation pass.
+// The caller must have made sure that the passes end (see sweep_guard.hpp).
+//   the defaults -> 0.0, 0.1, 0.2, 0.30000000000000004, ..., 5.999999999999995, 6.0, 7.0, ...
+//                   20.0, then nothing
+class SweepCursor {
+  public:
+    SweepCursor(const SweepPlan& plan, double VDDelta, double VDmax)
+        : Vsat_(plan.Vsat), triode_step_(plan.triode_step), VDDelta_(VDDelta), VDmax_(VDmax) {}
+
+    // The next row's drain voltage, or false after the last row.
+    bool next(double& VD) {
+        if (pass_ == Pass::triode) {
+            VD = VD_;
+            VD_ = triode_step_ + VD_;
+            if (!(Vsat_ > VD_)) {
+                pass_ = Pass::saturation;
+                VD_ = 0.0;
+            }
+            return true;
+        }
+        while (pass_ == Pass::saturation) {
+            VD_ = VDDelta_ + VD_;
+            if (Vsat_ > VD_) {
+                continue;
+            }
+            if (!(VDmax_ >= VD_)) {
+                pass_ = Pass::done;
+                break;
+            }
+            VD = VD_;
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    enum class Pass { triode, saturation, done };
+    double Vsat_;
+    double triode_step_;
+    double VDDelta_;
+    double VDmax_;
+    Pass pass_ = Pass::triode;
+    double VD_ = 0.0;  // the triode pass's next drain voltage, or the saturation pass's last
+};
+
 // Runs the triode pass, then the saturation pass, handing each row to on_row(const TableRow&)
 // as it arises. The caller must have made sure that the passes end (see sweep_guard.hpp).
 template <class RowHandler>
 void run_sweep(const SweepPlan& plan, double VDDelta, double VDmax, RowHandler&& on_row) {
-    double VD = 0.0;
-    do {
-        on_row(table_row(plan, VD));
-        VD = plan.triode_step + VD;
-    } while (plan.Vsat > VD);
-
-    VD = 0.0;
-    for (;;) {
-        VD = VDDelta + VD;
-        if (plan.Vsat > VD) {
-            continue;
-        }
-        if (!(VDmax >= VD)) {
-            return;
-        }
+    SweepCursor cursor(plan, VDDelta, VDmax);
+    for (double VD = 0.0; cursor.next(VD);) {
         on_row(table_row(plan, VD));
     }
 }

@@ -3,40 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 namespace mosfet::table {
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-constexpr std::string_view negative_gate_step =
-    "VGDelta must not be negative when NVGate is not positive";
-constexpr std::string_view vanishing_gate_step = "VGDelta is too small";
-constexpr std::string_view overflowing_vsat = "VGDelta is too large for NVGate";
-constexpr std::string_view infinite_gate_step = "VGDelta is infinite";
-constexpr std::string_view long_triode_pass = "NVGate is too large";
-constexpr std::string_view nonpositive_drain_step = "VDDelta must be positive";
-constexpr std::string_view infinite_VDmax = "VDmax must be finite";
-constexpr std::string_view small_drain_step_for_VDmax = "VDDelta is too small for VDmax";
-constexpr std::string_view small_drain_step_for_Vsat =
-    "VDDelta is too small for NVGate times VGDelta";
-constexpr std::string_view large_table = "NVGate or VDmax / VDDelta is too large";
-
-// The limits are written out in the texts.
-static_assert(max_sweep_steps == 1000000000.0 && max_table_numbers == 1000000000.0);
-constexpr std::string_view never_ends = ": the sweep would never end";
-constexpr std::string_view too_many_steps = ": the sweep would take more than 1000000000 steps";
-constexpr std::string_view too_many_numbers = ": the table would hold more than 1000000000 numbers";
-
 struct PassSize {
     bool ends = true;
     double steps = 0.0;
     double rows = 0.0;
-    std::string_view cause;  // what to change when the pass never ends or takes too long
+    RefusalCause cause = RefusalCause::large_table;  // when it never ends or takes too long
 };
 
-PassSize endless(std::string_view cause) {
+PassSize endless(RefusalCause cause) {
     return {false, 0.0, 0.0, cause};
 }
 
@@ -107,15 +87,17 @@ std::optional<std::uint64_t> additions_until(double d, double T) {
 PassSize triode_pass(const SweepPlan& plan) {
     const double t = plan.triode_step;
     if (!(plan.Vsat > t)) {
-        return {true, 1.0, 1.0, {}};
+        return {true, 1.0, 1.0, RefusalCause::long_triode_pass};
     }
     // Vsat > t. A t at or below zero never rises: it is negative with VGDelta, which then gives
     // Vsat > t only for NVGate <= 0, or a positive VGDelta / 10.0 rounded to zero.
     if (!(t > 0.0)) {
-        return endless(plan.VGDelta < 0.0 ? negative_gate_step : vanishing_gate_step);
+        return endless(plan.VGDelta < 0.0 ? RefusalCause::negative_gate_step
+                                          : RefusalCause::vanishing_gate_step);
     }
     // Vsat / t is about 10 NVGate, far below 2^53, unless Vsat overflowed.
-    const std::string_view cause = std::isinf(plan.Vsat) ? overflowing_vsat : long_triode_pass;
+    const RefusalCause cause =
+        std::isinf(plan.Vsat) ? RefusalCause::overflowing_Vsat : RefusalCause::long_triode_pass;
     const std::optional<std::uint64_t> steps = additions_until(t, plan.Vsat);
     if (!steps) {
         return endless(cause);
@@ -131,25 +113,25 @@ PassSize saturation_pass(const SweepPlan& plan, double VDDelta, double VDmax) {
     const auto ends_at = [&](double VD) { return !(Vsat > VD) && !(VDmax >= VD); };
     // 0.0 is added as the pass adds it: -0.0 becomes 0.0.
     if (ends_at(VDDelta + 0.0)) {
-        return {true, 1.0, 0.0, {}};
+        return {true, 1.0, 0.0, RefusalCause::small_drain_step_for_VDmax};
     }
     // VDDelta is not NaN here. The end condition holds for every VD above one where it holds,
     // so a VD that never rises never reaches it.
     if (!(VDDelta > 0.0)) {
-        return endless(nonpositive_drain_step);
+        return endless(RefusalCause::nonpositive_drain_step);
     }
     if (VDmax == inf) {
-        return endless(infinite_VDmax);
+        return endless(RefusalCause::infinite_VDmax);
     }
     // VD rises; the pass ends at the first VD >= Vsat and > VDmax, a NaN bound holding none
     // back. VDDelta < target, since the first VD did not end the pass.
     const double lowest = std::isnan(Vsat) ? -inf : Vsat;
     const double above_VDmax = std::isnan(VDmax) ? -inf : std::nextafter(VDmax, inf);
-    std::string_view cause = small_drain_step_for_VDmax;
+    RefusalCause cause = RefusalCause::small_drain_step_for_VDmax;
     if (lowest >= above_VDmax) {
-        cause = Vsat != inf                ? small_drain_step_for_Vsat
-                : std::isinf(plan.VGDelta) ? infinite_gate_step
-                                           : overflowing_vsat;
+        cause = Vsat != inf                ? RefusalCause::small_drain_step_for_Vsat
+                : std::isinf(plan.VGDelta) ? RefusalCause::infinite_gate_step
+                                           : RefusalCause::overflowing_Vsat;
     }
     // The rows are the VD from the first not below Vsat up to the last not above VDmax.
     const std::optional<std::uint64_t> first_row = additions_until(VDDelta, lowest);
@@ -165,33 +147,28 @@ PassSize saturation_pass(const SweepPlan& plan, double VDDelta, double VDmax) {
 
 struct Assessment {
     std::optional<SweepSize> size;  // nothing when a pass never ends
-    std::optional<std::string> refusal;
+    std::optional<SweepRefusal> refusal;
 };
-
-std::string reason(std::string_view cause, std::string_view consequence) {
-    std::string text(cause);
-    text += consequence;
-    return text;
-}
 
 Assessment assess(const SweepPlan& plan, double VDDelta, double VDmax) {
     const PassSize triode = triode_pass(plan);
     if (!triode.ends) {
-        return {std::nullopt, reason(triode.cause, never_ends)};
+        return {std::nullopt, SweepRefusal{triode.cause, RefusalConsequence::never_ends}};
     }
     const PassSize saturation = saturation_pass(plan, VDDelta, VDmax);
     if (!saturation.ends) {
-        return {std::nullopt, reason(saturation.cause, never_ends)};
+        return {std::nullopt, SweepRefusal{saturation.cause, RefusalConsequence::never_ends}};
     }
     const SweepSize size{triode.steps + saturation.steps, triode.rows + saturation.rows};
     if (size.steps > max_sweep_steps) {
         const PassSize& longer = triode.steps >= saturation.steps ? triode : saturation;
-        return {size, reason(longer.cause, too_many_steps)};
+        return {size, SweepRefusal{longer.cause, RefusalConsequence::too_many_steps}};
     }
     // Each row holds VD, the Bound column and one current per curve.
     const double numbers = size.rows * (static_cast<double>(plan.curve_count) + 2.0);
     if (numbers > max_table_numbers) {
-        return {size, reason(large_table, too_many_numbers)};
+        return {size,
+                SweepRefusal{RefusalCause::large_table, RefusalConsequence::too_many_numbers}};
     }
     return {size, std::nullopt};
 }
@@ -202,7 +179,7 @@ std::optional<SweepSize> sweep_size(const SweepPlan& plan, double VDDelta, doubl
     return assess(plan, VDDelta, VDmax).size;
 }
 
-std::optional<std::string> sweep_refusal(const SweepPlan& plan, double VDDelta, double VDmax) {
+std::optional<SweepRefusal> sweep_refusal(const SweepPlan& plan, double VDDelta, double VDmax) {
     return assess(plan, VDDelta, VDmax).refusal;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "table/sweep.hpp"
 
@@ -15,26 +14,37 @@
 // The check never walks the passes step by step: it walks the binades their drain voltage passes
 // through, a few hundred operations at most.
 //
-// Every refusal reads "<cause>: <consequence>". The cause names the parameter to change:
-//   "VGDelta must not be negative when NVGate is not positive"  triode pass never ends
-//   "VGDelta is too small"                    the triode step rounds to zero
-//   "VGDelta is too large for NVGate"         NVGate * VGDelta overflows to infinity
-//   "VGDelta is infinite"                     so is Vsat, which the saturation pass must pass
-//   "NVGate is too large"                     the triode pass is too long
-//   "VDDelta must be positive"                the saturation pass never rises to its end
-//   "VDmax must be finite"                    the saturation pass never passes VDmax
-//   "VDDelta is too small for VDmax"          the saturation pass is too long or gets stuck
-//   "VDDelta is too small for NVGate times VGDelta"  the same, below Vsat
-//   "NVGate or VDmax / VDDelta is too large"  the table is too large
-// and the consequence is one of
-//   "the sweep would never end"
-//   "the sweep would take more than 1000000000 steps"
-//   "the table would hold more than 1000000000 numbers" (always with the last cause).
+// A refusal is a value: its cause, which names the parameter to change, and its consequence
+// (words/diagnostic.hpp words both).
 
 namespace mosfet::table {
 
 inline constexpr double max_sweep_steps = 1e9;
 inline constexpr double max_table_numbers = 1e9;
+
+enum class RefusalCause {
+    negative_gate_step,          // VGDelta < 0 with NVGate <= 0: the triode pass never ends
+    vanishing_gate_step,         // the triode step VGDelta / 10 rounds to zero
+    overflowing_Vsat,            // NVGate * VGDelta overflows to infinity
+    infinite_gate_step,          // VGDelta is infinite, and so is Vsat
+    long_triode_pass,            // NVGate makes the triode pass too long
+    nonpositive_drain_step,      // VDDelta <= 0: the saturation pass never rises to its end
+    infinite_VDmax,              // the saturation pass never passes VDmax
+    small_drain_step_for_VDmax,  // the saturation pass is too long, or gets stuck, below VDmax
+    small_drain_step_for_Vsat,   // the same, below Vsat
+    large_table,                 // NVGate or VDmax / VDDelta makes the table too large
+};
+
+enum class RefusalConsequence {
+    never_ends,        // a pass would never end
+    too_many_steps,    // more than max_sweep_steps drain-voltage steps
+    too_many_numbers,  // more than max_table_numbers numbers (always with large_table)
+};
+
+struct SweepRefusal {
+    RefusalCause cause = RefusalCause::large_table;
+    RefusalConsequence consequence = RefusalConsequence::never_ends;
+};
 
 // The size of a sweep that ends.
 struct SweepSize {
@@ -49,10 +59,9 @@ struct SweepSize {
 // VDDelta 0 gives nothing.
 std::optional<SweepSize> sweep_size(const SweepPlan& plan, double VDDelta, double VDmax);
 
-// The reason the sweep is refused, naming the parameter to change, or nothing when it is
-// accepted. Examples with the default model: VDDelta 0 with the other defaults gives
-// "VDDelta must be positive: the sweep would never end"; the defaults give nothing; VGDelta
-// 0.5, NVGate 18, VDDelta 0.0001, VDmax 50 (410,180 rows) give nothing.
-std::optional<std::string> sweep_refusal(const SweepPlan& plan, double VDDelta, double VDmax);
+// Why the sweep is refused, or nothing when it is accepted. Examples with the default model:
+// VDDelta 0 with the other defaults gives {nonpositive_drain_step, never_ends}; the defaults give
+// nothing; VGDelta 0.5, NVGate 18, VDDelta 0.0001, VDmax 50 (410,180 rows) give nothing.
+std::optional<SweepRefusal> sweep_refusal(const SweepPlan& plan, double VDDelta, double VDmax);
 
 }  // namespace mosfet::table

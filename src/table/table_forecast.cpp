@@ -8,6 +8,7 @@
 #include "numbers/output_fields.hpp"
 #include "table/curve_table.hpp"
 #include "table/sweep_guard.hpp"
+#include "table/table_format.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -41,9 +42,33 @@ double estimated_table_bytes(const SweepPlan& plan, double rows, double VDmax) {
 }
 
 bool overflows_header_cell(double VG) {
-    std::array<char, 4> cell{};
-    numbers::format_fixed(VG, 4, 1, cell.data());
+    std::array<char, gate_field_width> cell{};
+    numbers::format_fixed(VG, gate_field_width, gate_field_decimals, cell.data());
     return cell[0] == '*';
+}
+
+// The gate voltages rise or fall with i, so the widest finite ones are the first and the last
+// finite one. A gate step so large that the last gate voltages overflow to infinity ("INF" fits
+// the field) leaves the finite ones as a first part of the list: the last of them is found by
+// halving.
+bool any_header_cell_overflows(const SweepPlan& plan) {
+    if (plan.curve_count <= 0) {
+        return false;
+    }
+    std::int64_t last_finite = plan.curve_count - 1;
+    if (!std::isfinite(gate_voltage(plan, last_finite)) && std::isfinite(gate_voltage(plan, 0))) {
+        std::int64_t low = 0;  // finite
+        while (low < last_finite) {
+            const std::int64_t middle = low + (last_finite - low + 1) / 2;
+            if (std::isfinite(gate_voltage(plan, middle))) {
+                low = middle;
+            } else {
+                last_finite = middle - 1;
+            }
+        }
+    }
+    return overflows_header_cell(gate_voltage(plan, 0)) ||
+           overflows_header_cell(gate_voltage(plan, last_finite));
 }
 
 }  // namespace
@@ -61,13 +86,9 @@ TableForecast forecast_table(const TablePlan& plan) {
         forecast.bytes_counted
             ? static_cast<double>(measure_curve_table(sweep, plan.VDDelta, plan.VDmax).bytes)
             : estimated_table_bytes(sweep, size.rows, plan.VDmax);
-    forecast.fits_in_spreadsheet = forecast.rows + 1 <= spreadsheet_rows;
+    forecast.fits_in_spreadsheet = forecast.rows + 1 <= worksheet_rows;
     forecast.runs_past_VDmax = sweep.Vsat > plan.VDmax;
-    // The gate voltages rise or fall with i: the first and the last are the widest.
-    forecast.gate_header_overflows =
-        sweep.curve_count > 0 &&
-        (overflows_header_cell(gate_voltage(sweep, 0)) ||
-         overflows_header_cell(gate_voltage(sweep, sweep.curve_count - 1)));
+    forecast.gate_header_overflows = any_header_cell_overflows(sweep);
     return forecast;
 }
 

@@ -13,19 +13,16 @@ namespace mosfet::table {
 inline constexpr double counted_table_numbers = 1e7;
 inline constexpr double counted_sweep_steps = 1e8;
 
-// A spreadsheet holds at most this many rows, the header line among them.
-inline constexpr std::int64_t spreadsheet_rows = 1048576;
-
 struct TableForecast {
     std::int64_t curves = 0;
     std::int64_t rows = 0;            // exact
     double bytes = 0.0;               // the whole file, header and line terminators included
     bool bytes_counted = true;        // bytes exact; otherwise estimated within a few percent
-    bool fits_in_spreadsheet = true;  // the rows and the header line
+    bool fits_in_spreadsheet = true;  // the rows and the header line fit worksheet_rows
     // Vsat = NVGate x VGDelta lies above VDmax: the triode pass runs on to Vsat, past VDmax.
     bool runs_past_VDmax = false;
-    // A gate voltage too wide for its four header columns (100 V or more, -10 V or less): its
-    // header cell reads "****".
+    // A gate voltage too wide for its header field (lowest_gate_too_high or more,
+    // highest_gate_too_low or less): its header cell reads "****".
     bool gate_header_overflows = false;
 };
 

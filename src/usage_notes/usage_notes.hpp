@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/files.hpp"
+#include "files/channels.hpp"
 
 // The usage notes "ReadMe2Use.txt", written on a first run next to the new parameter file:
 // nineteen lines, the last one empty, with the parameter file's name and the curve table's base

@@ -13,8 +13,8 @@
 
 #include "files/system.hpp"
 #include "run/run.hpp"
-#include "run_expectations.hpp"
-#include "tool_runner.hpp"
+#include "support/run_expectations.hpp"
+#include "support/tool_runner.hpp"
 
 namespace {
 
@@ -77,9 +77,10 @@ ToolRun run_failing_allocation(const Setting& setting, long n) {
         folder.write(parameter_file, setting.parameters);
     }
     return run_in_child(folder, [n, &setting] {
-        const std::unique_ptr<files::SystemCalls> system = files::platform_system();
+        files::Platform platform;
         allocations_before_failure = n;
-        const int status = run::run_command({setting.command, ""}, *system);
+        const int status =
+            run::run_command({setting.command, ""}, platform.files(), platform.streams());
         // Fewer than n + 1 allocations: nothing failed, and no later n makes anything fail.
         return allocations_before_failure >= 0 ? every_allocation_tried : status;
     });

@@ -30,11 +30,11 @@
 #include <variant>
 #include <vector>
 
-#include "files/failing_system.hpp"
-#include "files/files.hpp"
+#include "files/channels.hpp"
 #include "run/run.hpp"
-#include "run_expectations.hpp"
-#include "tool_runner.hpp"
+#include "support/failing_system.hpp"
+#include "support/run_expectations.hpp"
+#include "support/tool_runner.hpp"
 
 namespace mosfet::e2e {
 namespace {
@@ -81,8 +81,8 @@ const Reference& reference() {
 ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::InjectedFault& fault,
                                 run::Command command = run::Command::run) {
     return run_in_child(folder, [&fault, command] {
-        files::FailingSystem system(fault);
-        return run::run_command({command, ""}, system);
+        files::FailingFiles system(fault);
+        return run::run_command({command, ""}, system, system.streams());
     });
 }
 

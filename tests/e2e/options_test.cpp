@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "run_expectations.hpp"
-#include "tool_runner.hpp"
+#include "support/run_expectations.hpp"
+#include "support/tool_runner.hpp"
 
 namespace mosfet::e2e {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "files/system.hpp"
-#include "run_expectations.hpp"
-#include "tool_runner.hpp"
+#include "support/run_expectations.hpp"
+#include "support/tool_runner.hpp"
 
 namespace mosfet::e2e {
 namespace {

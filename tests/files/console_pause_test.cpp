@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/forwarding_system.hpp"
+#include "files/system.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // A console as the pause sees it: whether the program owns the window, and what reaches it in
 // which order ("out:" and the text of a write to standard output, "err:" for standard error,
 // "wait" for the wait for Enter). Nothing reaches the test's own console.
-class ConsoleSystem final : public ForwardingSystem {
+class ConsoleSystem final : public ConsoleWindow, public StandardStreams {
   public:
     ConsoleSystem(bool owns_window, SystemError output_error)
         : owns_window_(owns_window), output_error_(output_error) {}
@@ -28,6 +28,7 @@ class ConsoleSystem final : public ForwardingSystem {
         events.push_back("err:" + std::string(text));
         return {text.size(), 0};
     }
+    bool standard_error_is_terminal() override { return false; }
 
     std::vector<std::string> events;
 
@@ -54,7 +55,7 @@ TEST(ConsolePause, WaitsForEnterAfterItsLineOnlyInAWindowOfItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConsoleSystem system(c.owns_window, c.output_error);
-        pause_if_own_window(system);
+        pause_if_own_window(system, system);
         EXPECT_EQ(system.events, c.events);
     }
 }
@@ -62,7 +63,8 @@ TEST(ConsolePause, WaitsForEnterAfterItsLineOnlyInAWindowOfItsOwn) {
 // The tests run from a script (CTest), as a scripted run of the tools does: the platform's own
 // calls must not wait there, or every such run would hang.
 TEST(ConsolePause, PlatformOwnsNoWindowUnderTheTestRunner) {
-    EXPECT_FALSE(platform_system()->owns_console_window());
+    Platform platform;
+    EXPECT_FALSE(platform.console_window().owns_console_window());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The file layer where it needs POSIX: links, devices (/dev/full, /dev/null), named pipes,
 // privileges dropped in a forked child, and file-size limits.
 
-#include "files/files.hpp"
+#include "files/channels.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "files/files_fixture.hpp"
+#include "support/files_fixture.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -79,13 +79,13 @@ std::string drop_privileges() {
 }
 
 // Empty when the action raised exactly the expected failure.
-std::string mismatch(const std::function<void()>& action, const RunFailure& expected) {
-    const std::optional<RunFailure> actual = failure_of(action);
+std::string mismatch(const std::function<void()>& action, const ExpectedFailure& expected) {
+    const std::optional<Failure> actual = failure_of(action);
     if (!actual) {
         return "no failure raised";
     }
-    if (diagnostic_text(*actual) != diagnostic_text(expected)) {
-        return "raised " + diagnostic_text(*actual);
+    if (std::string(words::diagnostic(*actual).text()) != expected_diagnostic(expected)) {
+        return "raised " + std::string(words::diagnostic(*actual).text());
     }
     return "";
 }
@@ -125,26 +125,26 @@ TEST_F(Files, FullDiskFailsTheWriteOrTheClose) {
     struct Case {
         const char* what;
         std::function<void()> action;
-        RunFailure expected;
+        ExpectedFailure expected;
         bool still_open;
     };
     const Case cases[] = {
         {"line end on a device", [&] { channels().write_line(10, "row"); },
-         system_failure(Statement::write, 10, full_disk_text), true},
+         system_failure(Operation::write, 10, full_disk_text), true},
         {"full buffer", [&] { channels().write_text(10, patterned_text(output_buffer_size)); },
-         system_failure(Statement::write, 10, full_disk_text), true},
+         system_failure(Operation::write, 10, full_disk_text), true},
         {"rest at close",
          [&] {
              channels().write_text(10, "row");
              channels().close_file(10);
          },
-         system_failure(Statement::close, 10, full_disk_text), false},
+         system_failure(Operation::close, 10, full_disk_text), false},
         {"rest at end of run",
          [&] {
              channels().write_text(10, "row");
              channels().end_run();
          },
-         system_failure(Statement::close, 10, full_disk_text), false},
+         system_failure(Operation::close, 10, full_disk_text), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +156,7 @@ TEST_F(Files, FullDiskFailsTheWriteOrTheClose) {
         EXPECT_EQ(channels().open_channel_count(), c.still_open ? 1u : 0u);
         if (c.still_open) {
             expect_failure(failure_of([&] { channels().close_file(10); }),
-                           system_failure(Statement::close, 10, full_disk_text));
+                           system_failure(Operation::close, 10, full_disk_text));
         }
         EXPECT_EQ(channels().open_channel_count(), 0u);
         EXPECT_EQ(handles_->leaked(), "");
@@ -205,10 +205,10 @@ TEST_F(Files, NamedPipeForInputIsReadToTheEndOfWhatItsWriterSent) {
     EXPECT_TRUE(channels().file_exists("MOSFET_input_data.txt"));
     expect_failure(
         failure_of([&] { channels().open_file(12, "MOSFET_input_data.txt", Direction::output); }),
-        system_failure(Statement::open, 12, std::strerror(ENXIO)));
+        system_failure(Operation::open, 12, std::strerror(ENXIO)));
     EXPECT_EQ(channels().open_channel_count(), 0u);
     channels().open_file(11, "MOSFET_input_data.txt", Direction::input);
-    EXPECT_EQ(channels().read_bytes(11, buffer, sizeof buffer), 0u);
+    EXPECT_EQ(channels().read_bytes(11, buffer, sizeof buffer).done, 0u);
     channels().close_file(11);
 
     // A writer that has already sent its bytes: a reader end held for a moment lets it open
@@ -220,10 +220,10 @@ TEST_F(Files, NamedPipeForInputIsReadToTheEndOfWhatItsWriterSent) {
     ASSERT_EQ(::write(writer, "sent\n", 5), 5);
     ::close(held_reader);
     channels().open_file(11, "MOSFET_input_data.txt", Direction::input);
-    ASSERT_EQ(channels().read_bytes(11, buffer, sizeof buffer), 5u);
+    ASSERT_EQ(channels().read_bytes(11, buffer, sizeof buffer).done, 5u);
     EXPECT_EQ(std::string(buffer, 5), "sent\n");
     ::close(writer);
-    EXPECT_EQ(channels().read_bytes(11, buffer, sizeof buffer), 0u);
+    EXPECT_EQ(channels().read_bytes(11, buffer, sizeof buffer).done, 0u);
     channels().close_file(11);
 }
 
@@ -261,7 +261,7 @@ TEST_F(Files, FileSizeLimitStopsTheFileWhereTheDiskStopped) {
                         channels().write_line(10, line(i));
                     }
                 },
-                system_failure(Statement::write, 10, full_disk_text));
+                system_failure(Operation::write, 10, full_disk_text));
             if (!wrong.empty()) {
                 return wrong;
             }
@@ -274,8 +274,8 @@ TEST_F(Files, FileSizeLimitStopsTheFileWhereTheDiskStopped) {
                 return "";
             }
             const Redirect to_file(StandardStream::error, "stderr.txt");
-            const int status =
-                channels().fail_run(system_failure(Statement::write, 10, full_disk_text));
+            const int status = channels().fail_run(
+                expected_diagnostic(system_failure(Operation::write, 10, full_disk_text)));
             if (status != failed_run_status || channels().open_channel_count() != 0) {
                 return "fail_run gave " + std::to_string(status);
             }
@@ -321,7 +321,7 @@ TEST_F(Files, PermissionRefusalsAreAccessDenied) {
                 return "file_exists said " + std::to_string(!c.exists);
             }
             return mismatch([&] { channels().open_file(11, c.name); },
-                            system_failure(Statement::open, 11, access_denied_text));
+                            system_failure(Operation::open, 11, access_denied_text));
         });
         EXPECT_EQ(answer, "");
     }
@@ -336,16 +336,16 @@ TEST_F(Files, FailRunGoesOnPastAChannelThatCannotBeWritten) {
     channels().open_file(12, "notes.txt");
     channels().write_text(10, "lost");
     channels().write_line(12, "kept");
-    const RunFailure failure = system_failure(Statement::write, 10, full_disk_text);
+    const ExpectedFailure failure = system_failure(Operation::write, 10, full_disk_text);
     int status = 0;
     {
         const Redirect to_file(StandardStream::error, "stderr.txt");
-        status = channels().fail_run(failure);
+        status = channels().fail_run(expected_diagnostic(failure));
     }
     EXPECT_EQ(status, failed_run_status);
     EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_EQ(read_file("notes.txt"), "kept\r\n");
-    EXPECT_EQ(read_file("stderr.txt"), diagnostic_text(failure));
+    EXPECT_EQ(read_file("stderr.txt"), expected_diagnostic(failure));
 }
 
 TEST_F(Files, ConsoleLineFailureNamesStandardOutput) {
@@ -355,12 +355,12 @@ TEST_F(Files, ConsoleLineFailureNamesStandardOutput) {
         [&] { channels().write_console_lines([&] { return lines; }); },
     };
     for (const auto& write : writers) {
-        std::optional<RunFailure> failure;
+        std::optional<Failure> failure;
         {
             const Redirect out(StandardStream::output, "/dev/full");
             failure = failure_of(write);
         }
-        expect_failure(failure, system_failure(Statement::write, std::nullopt, full_disk_text));
+        expect_failure(failure, system_failure(Operation::write, std::nullopt, full_disk_text));
     }
 }
 

@@ -2,7 +2,7 @@
 // the two ends of a run. What needs POSIX (devices, named pipes, privileges, file-size limits)
 // is in files_posix_test.cpp, what is Windows' own in system_windows_test.cpp.
 
-#include "files/files.hpp"
+#include "files/channels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "files/files_fixture.hpp"
-#include "files/forwarding_system.hpp"
+#include "support/files_fixture.hpp"
+#include "support/forwarding_system.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -78,9 +78,9 @@ TEST_F(Files, EmptyNameIsBadFileSpecification) {
         SCOPED_TRACE(std::string("'") + name + "'");
         expect_failure(
             failure_of([&] { channels().file_exists(name); }),
-            own_failure(Statement::inquire, std::nullopt, bad_file_specification_message));
+            own_failure(Operation::inquire, std::nullopt, bad_file_specification_message));
         expect_failure(failure_of([&] { channels().open_file(12, name); }),
-                       own_failure(Statement::open, 12, bad_file_specification_message));
+                       own_failure(Operation::open, 12, bad_file_specification_message));
         EXPECT_EQ(channels().open_channel_count(), 0u);
     }
 }
@@ -210,7 +210,7 @@ TEST_F(Files, FileOpenedAndClosedUnwrittenStaysUnchanged) {
 
     channels().open_file(11, "params.txt");
     char chunk[64];
-    while (channels().read_bytes(11, chunk, sizeof chunk) > 0) {
+    while (channels().read_bytes(11, chunk, sizeof chunk).done > 0) {
     }
     channels().close_file(11);
     EXPECT_EQ(read_file("params.txt"), content);
@@ -224,11 +224,11 @@ TEST_F(Files, ReadBytesGivesTheFileFromItsFirstByteThenZero) {
         channels().open_file(11, "params.txt");
         std::string got;
         std::vector<char> chunk(capacity);
-        for (std::size_t n; (n = channels().read_bytes(11, chunk.data(), capacity)) > 0;) {
+        for (std::size_t n; (n = channels().read_bytes(11, chunk.data(), capacity).done) > 0;) {
             EXPECT_LE(n, capacity);
             got.append(chunk.data(), n);
         }
-        EXPECT_EQ(channels().read_bytes(11, chunk.data(), capacity), 0u);
+        EXPECT_EQ(channels().read_bytes(11, chunk.data(), capacity).done, 0u);
         channels().close_file(11);
         EXPECT_TRUE(got == content);
     }
@@ -246,7 +246,7 @@ TEST_F(Files, FolderNamedLikeTheFileIsAccessDeniedAtOpen) {
     fs::create_directory("MOSFET_input_data.txt");
     EXPECT_FALSE(channels().file_exists("MOSFET_input_data.txt"));
     expect_failure(failure_of([&] { channels().open_file(11, "MOSFET_input_data.txt"); }),
-                   system_failure(Statement::open, 11, access_denied_text));
+                   system_failure(Operation::open, 11, access_denied_text));
     EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_TRUE(fs::is_directory("MOSFET_input_data.txt"));
 }
@@ -260,7 +260,7 @@ TEST_F(Files, OpenThatLeavesAbsentCreatesAndChangesNothing) {
         return channels().open_file(11, name, Direction::output, IfAbsent::leave_absent);
     };
     expect_failure(failure_of([&] { open_leaving_absent("folder.txt"); }),
-                   system_failure(Statement::open, 11, access_denied_text));
+                   system_failure(Operation::open, 11, access_denied_text));
     EXPECT_FALSE(open_leaving_absent("absent.txt"));
     EXPECT_EQ(channels().open_channel_count(), 0u);
     EXPECT_FALSE(fs::exists("absent.txt"));
@@ -278,11 +278,11 @@ TEST_F(Files, FailRunFlushesAndClosesEveryChannelThenWritesTheDiagnostic) {
     channels().write_line(10, "a,b");
     channels().write_text(10, "c");
     channels().write_line(11, "p");
-    const RunFailure failure = own_failure(Statement::read, 11, read_past_end_message);
+    const Failure failure{{Operation::read, 11}, FailureKind::read_past_end, 0};
     int status = 0;
     {
         const Redirect to_file(StandardStream::error, "stderr.txt");
-        status = channels().fail_run(failure);
+        status = channels().fail_run(words::diagnostic(failure).text());
     }
     EXPECT_EQ(status, failed_run_status);
     EXPECT_EQ(channels().open_channel_count(), 0u);
@@ -351,17 +351,17 @@ TEST_F(Files, ConsoleLinesAreWrittenAsGivenEachWithCrLf) {
 }
 
 // A system whose file_kind fails; it counts the handles opened and closed.
-class KindlessSystem : public ForwardingSystem {
+class KindlessSystem : public ForwardingFiles {
   public:
     Opened open_for_channel(const std::string& path, bool existing, Direction direction) override {
-        const Opened opened = ForwardingSystem::open_for_channel(path, existing, direction);
+        const Opened opened = ForwardingFiles::open_for_channel(path, existing, direction);
         opens += opened.error == 0 ? 1 : 0;
         return opened;
     }
     Kind file_kind(Handle) override { return {false, 5}; }
     SystemError close(Handle handle) override {
         ++closes;
-        return ForwardingSystem::close(handle);
+        return ForwardingFiles::close(handle);
     }
     int opens = 0;
     int closes = 0;
@@ -370,17 +370,16 @@ class KindlessSystem : public ForwardingSystem {
 // An open whose file kind cannot be found fails, and the handle it had is closed again.
 TEST_F(Files, OpenThatCannotTellTheFileKindClosesItsHandle) {
     KindlessSystem system;
-    Channels& kindless = use_system(system);
-    const std::optional<RunFailure> failure =
-        failure_of([&] { kindless.open_file(10, "table.csv"); });
+    Channels& kindless = use_files(system);
+    const std::optional<Failure> failure = failure_of([&] { kindless.open_file(10, "table.csv"); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->statement, Statement::open);
-    EXPECT_EQ(failure->channel, 10);
-    EXPECT_EQ(failure->heading, Heading::system_error);
+    EXPECT_EQ(failure->statement.operation, Operation::open);
+    EXPECT_EQ(failure->statement.channel, 10);
+    EXPECT_EQ(failure->kind, FailureKind::system_error);
     EXPECT_EQ(system.opens, 1);
     EXPECT_EQ(system.closes, 1);
     EXPECT_EQ(kindless.open_channel_count(), 0U);
-    use_system(*system_);
+    use_files(platform_->files());
 }
 
 }  // namespace

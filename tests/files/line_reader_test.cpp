@@ -9,9 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "files/diagnostics.hpp"
-#include "files/files.hpp"
-#include "files/memory_system.hpp"
+#include "files/channels.hpp"
+#include "support/memory_system.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -21,36 +20,43 @@ constexpr std::int32_t parameter_channel = 11;
 // The bytes as the file open on the parameter channel, and a reader of it.
 class FileOf {
   public:
-    explicit FileOf(std::string bytes) : system_(std::move(bytes)), channels_(system_) {
+    explicit FileOf(std::string bytes) : system_(std::move(bytes)), channels_(system_, streams_) {
         channels_.open_file(parameter_channel, "MOSFET_input_data.txt", Direction::input);
     }
     LineReader& reader() { return reader_; }
 
   private:
-    MemorySystem system_;
+    MemoryFiles system_;
+    SilentStreams streams_;
     Channels channels_;
     LineReader reader_{channels_, parameter_channel};
 };
 
-// A READ failure on the parameter channel with `message`.
-void expect_read_failure(const std::optional<RunFailure>& failure, std::string_view message) {
-    ASSERT_TRUE(failure.has_value()) << "no failure, expected \"" << message << "\"";
-    EXPECT_EQ(failure->statement, Statement::read);
-    EXPECT_EQ(failure->channel, parameter_channel);
-    EXPECT_EQ(failure->heading, Heading::run_time_error);
-    EXPECT_EQ(failure->message, message);
+// A read that found `status` and whose failure is a READ on the parameter channel of `kind`.
+void expect_read_failure(const LineReader& reader, const LineRead& read, LineStatus status,
+                         FailureKind kind) {
+    EXPECT_EQ(read.status, status);
+    const Failure failure = reader.failure_of(read);
+    EXPECT_EQ(failure.statement.operation, Operation::read);
+    EXPECT_EQ(failure.statement.channel, parameter_channel);
+    EXPECT_EQ(failure.kind, kind);
 }
 
-// All lines of `bytes`, read until the reader fails at the end of the file.
+void expect_end_of_file(FileOf&& file) {
+    const LineRead read = file.reader().begin_read();
+    expect_read_failure(file.reader(), read, LineStatus::end_of_file, FailureKind::read_past_end);
+}
+
+// All lines of `bytes`, read until the reader meets the end of the file.
 std::vector<std::string> read_all_lines(std::string bytes) {
     FileOf file(std::move(bytes));
     LineReader& reader = file.reader();
     std::vector<std::string> lines;
-    std::optional<RunFailure> failure = reader.begin_read();
-    for (; !failure; failure = reader.next_line()) {
+    LineRead read = reader.begin_read();
+    for (; read.ok(); read = reader.next_line()) {
         lines.emplace_back(reader.current_line());
     }
-    EXPECT_EQ(failure->message, read_past_end_message);
+    EXPECT_EQ(read.status, LineStatus::end_of_file);
     return lines;
 }
 
@@ -88,15 +94,16 @@ TEST(LineReader, LineFeedEndsALineCarriageReturnsAreDroppedTabsGoToTheNextStop) 
 }
 
 TEST(LineReader, EndOfFileBeforeTheLineFeedFailsEvenWithCharactersCollected) {
-    expect_read_failure(FileOf("").reader().begin_read(), read_past_end_message);
-    expect_read_failure(FileOf("2.5").reader().begin_read(), read_past_end_message);
+    expect_end_of_file(FileOf(""));
+    expect_end_of_file(FileOf("2.5"));
     // Reads are eager: next_line needs a whole line even when nothing is taken from it.
     FileOf file("header\n2.5\n");
     LineReader& reader = file.reader();
-    EXPECT_FALSE(reader.begin_read());
-    EXPECT_FALSE(reader.next_line());
+    EXPECT_TRUE(reader.begin_read().ok());
+    EXPECT_TRUE(reader.next_line().ok());
     EXPECT_EQ(reader.read_general_field(25, 15).real, 2.5);
-    expect_read_failure(reader.next_line(), read_past_end_message);
+    expect_read_failure(reader, reader.next_line(), LineStatus::end_of_file,
+                        FailureKind::read_past_end);
 }
 
 TEST(LineReader, LinesLongerThanTheReadChunkAreWhole) {
@@ -107,27 +114,27 @@ TEST(LineReader, LinesLongerThanTheReadChunkAreWhole) {
     const std::string third(10'000'000, 'c');
     FileOf file(first + "\r\n" + second + "\r\n" + third + "\n2.5\n");
     LineReader& reader = file.reader();
-    ASSERT_FALSE(reader.begin_read());
+    ASSERT_TRUE(reader.begin_read().ok());
     EXPECT_EQ(reader.current_line(), first);
-    ASSERT_FALSE(reader.next_line());
+    ASSERT_TRUE(reader.next_line().ok());
     EXPECT_EQ(reader.current_line(), "        " + second.substr(1));
-    ASSERT_FALSE(reader.next_line());
+    ASSERT_TRUE(reader.next_line().ok());
     EXPECT_EQ(reader.current_line(), third);
-    ASSERT_FALSE(reader.next_line());
+    ASSERT_TRUE(reader.next_line().ok());
     EXPECT_EQ(reader.read_general_field(25, 15).real, 2.5);
 }
 
 // A line may be as long as max_line_length, counted both in bytes taken from the file and in
-// characters after tab expansion; one more is refused as a failed buffer allocation, so a file
-// that never ends a line cannot take all memory.
-TEST(LineReader, LinesBeyondTheLengthBoundFailAsABufferAllocation) {
+// characters after tab expansion; one more is too long, and fails a run as a failed buffer
+// allocation, so a file that never ends a line cannot take all memory.
+TEST(LineReader, LinesBeyondTheLengthBoundAreTooLongAndFailAsABufferAllocation) {
     const std::string longest(max_line_length, 'x');
     {
         FileOf file(longest + "\n2.5\n");
         LineReader& reader = file.reader();
-        ASSERT_FALSE(reader.begin_read());
+        ASSERT_TRUE(reader.begin_read().ok());
         EXPECT_EQ(reader.current_line().size(), max_line_length);
-        ASSERT_FALSE(reader.next_line());
+        ASSERT_TRUE(reader.next_line().ok());
         EXPECT_EQ(reader.read_general_field(25, 15).real, 2.5);
     }
     const std::vector<std::pair<const char*, std::string>> refused = {
@@ -138,54 +145,60 @@ TEST(LineReader, LinesBeyondTheLengthBoundFailAsABufferAllocation) {
     };
     for (const auto& [name, bytes] : refused) {
         SCOPED_TRACE(name);
-        expect_read_failure(FileOf(bytes).reader().begin_read(), buffer_allocation_message);
+        FileOf file(bytes);
+        expect_read_failure(file.reader(), file.reader().begin_read(), LineStatus::too_long,
+                            FailureKind::no_memory);
     }
 }
 
 TEST(LineReader, FieldsFollowOneAnotherAlongTheLineAndRestartOnTheNextLine) {
     FileOf file("1.5,2.5\n\t3.5\n  7,8\n");
     LineReader& reader = file.reader();
-    ASSERT_FALSE(reader.begin_read());
+    ASSERT_TRUE(reader.begin_read().ok());
     EXPECT_EQ(reader.read_general_field(25, 15).real, 1.5);
     EXPECT_EQ(reader.read_general_field(25, 15).real, 2.5);
     // Past the end of the line the field is empty.
     EXPECT_EQ(reader.read_general_field(25, 15).real, 0.0);
-    ASSERT_FALSE(reader.next_line());
+    ASSERT_TRUE(reader.next_line().ok());
     // The tab fills the first 8 columns.
     EXPECT_EQ(reader.read_general_field(8, 15).real, 0.0);
     EXPECT_EQ(reader.read_general_field(25, 15).real, 3.5);
-    ASSERT_FALSE(reader.next_line());
+    ASSERT_TRUE(reader.next_line().ok());
     EXPECT_EQ(reader.read_integer_field(25).integer, 7);
     EXPECT_EQ(reader.read_integer_field(25).integer, 8);
 }
 
 // The reader hands a field's error over as its scan found it; the run's failure for it is READ
-// on the reader's channel with the system's words.
+// on the reader's channel, of the error's kind.
 TEST(LineReader, FieldErrorsComeAsScannedAndBecomeReadFailuresOfTheChannel) {
+    using numbers::FieldError;
     const struct {
         std::string line;
         bool integer_field;
-        numbers::FieldError error;
-        std::string_view message;
+        FieldError error;
+        FailureKind kind;
     } cases[] = {
-        {"2.0 V", false, numbers::FieldError::illegal_character, illegal_character_message},
-        {"abc", false, numbers::FieldError::illegal_character, illegal_character_message},
-        {"$2,comment", false, numbers::FieldError::illegal_character, illegal_character_message},
-        {"6.0", true, numbers::FieldError::illegal_character, illegal_character_message},
-        {"six", true, numbers::FieldError::illegal_character, illegal_character_message},
-        {"2147483648", true, numbers::FieldError::integer_overflow, integer_overflow_message},
-        {"4294967302", true, numbers::FieldError::integer_overflow, integer_overflow_message},
-        {"-2147483649", true, numbers::FieldError::integer_overflow, integer_overflow_message},
+        {"2.0 V", false, FieldError::illegal_character, FailureKind::illegal_character},
+        {"abc", false, FieldError::illegal_character, FailureKind::illegal_character},
+        {"$2,comment", false, FieldError::illegal_character, FailureKind::illegal_character},
+        {"6.0", true, FieldError::illegal_character, FailureKind::illegal_character},
+        {"six", true, FieldError::illegal_character, FailureKind::illegal_character},
+        {"2147483648", true, FieldError::integer_overflow, FailureKind::integer_overflow},
+        {"4294967302", true, FieldError::integer_overflow, FailureKind::integer_overflow},
+        {"-2147483649", true, FieldError::integer_overflow, FailureKind::integer_overflow},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         FileOf file(c.line + "\n");
         LineReader& reader = file.reader();
-        ASSERT_FALSE(reader.begin_read());
+        ASSERT_TRUE(reader.begin_read().ok());
         const numbers::LineField field =
             c.integer_field ? reader.read_integer_field(25) : reader.read_general_field(25, 15);
         EXPECT_EQ(field.scan.error, c.error);
-        expect_read_failure(reader.field_failure(field.scan.error), c.message);
+        const Failure failure = reader.field_failure(field.scan.error);
+        EXPECT_EQ(failure.statement.operation, Operation::read);
+        EXPECT_EQ(failure.statement.channel, parameter_channel);
+        EXPECT_EQ(failure.kind, c.kind);
     }
 }
 

@@ -14,8 +14,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "files/diagnostics.hpp"
+#include "files/failure.hpp"
 #include "files/system.hpp"
+#include "words/diagnostic.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -30,15 +31,10 @@ TEST(SystemErrorText, MapsAccessAndSpaceErrorsToTheirTexts) {
     EXPECT_EQ(system_error_text(ENOENT), std::strerror(ENOENT));
 }
 
-TEST(RaiseFailure, CarriesHeadingAndMessage) {
-    try {
-        raise_system_failure(Statement::open, 11, EACCES);
-        FAIL() << "no throw";
-    } catch (const RunFailure& f) {
-        EXPECT_EQ(f.heading, Heading::system_error);
-        EXPECT_EQ(f.message, "Access Denied.");
-        EXPECT_EQ(f.channel, 11);
-    }
+TEST(SystemFailure, IsWordedAsTheSystemsError) {
+    const Failure failure{{Operation::open, 11}, FailureKind::system_error, EACCES};
+    EXPECT_EQ(words::diagnostic(failure).text(),
+              "? System Error:\r\n? Access Denied.\r\n? OPEN(UNIT=11,...\n");
 }
 
 // A folder of its own under the system's temporary folder, removed at the end.
@@ -60,26 +56,30 @@ class SystemCallsFolder : public ::testing::Test {
     std::filesystem::path folder_;
 };
 
-TEST_F(SystemCallsFolder, AReadOnlyFileOpensForReadingWithItsModificationTime) {
-    const std::unique_ptr<SystemCalls> owned = platform_system();
-    SystemCalls& system = *owned;
+TEST_F(SystemCallsFolder, AReadOnlyFileOpensForReadingWithItsSizeAndModificationTime) {
+    Platform platform;
+    CompanionCalls& companion = platform.companion();
+    FileCalls& files = platform.files();
     write("table.csv", "a,b\r\n");
     ASSERT_EQ(::chmod(path("table.csv").c_str(), 0444), 0);
     const timespec times[2] = {{1577934245, 0}, {1577934245, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path("table.csv").c_str(), times, 0), 0);
 
-    const Opened opened = system.open_for_reading(path("table.csv"));
+    const Opened opened = companion.open_for_reading(path("table.csv"));
     ASSERT_EQ(opened.error, 0U);
     char buffer[16] = {};
-    EXPECT_EQ(system.read_some(opened.handle, buffer, sizeof buffer).done, 5U);
-    EXPECT_EQ(system.modification_time(opened.handle).seconds, 1577934245);
-    EXPECT_EQ(system.close(opened.handle), 0U);
-    EXPECT_EQ(system.open_for_reading(path("absent.csv")).error, static_cast<SystemError>(ENOENT));
+    EXPECT_EQ(files.read_some(opened.handle, buffer, sizeof buffer).done, 5U);
+    const FileStatus status = companion.file_status(opened.handle);
+    EXPECT_EQ(status.modified, 1577934245);
+    EXPECT_EQ(status.size, 5U);
+    EXPECT_EQ(files.close(opened.handle), 0U);
+    EXPECT_EQ(companion.open_for_reading(path("absent.csv")).error,
+              static_cast<SystemError>(ENOENT));
 }
 
 TEST_F(SystemCallsFolder, RenameReplacesRemoveRemovesAFileNotAFolder) {
-    const std::unique_ptr<SystemCalls> owned = platform_system();
-    SystemCalls& system = *owned;
+    Platform platform;
+    CompanionCalls& system = platform.companion();
     write("new", "new");
     write("old", "old");
     EXPECT_EQ(system.rename_file(path("new"), path("old")), 0U);
@@ -95,8 +95,8 @@ TEST_F(SystemCallsFolder, RenameReplacesRemoveRemovesAFileNotAFolder) {
 }
 
 TEST_F(SystemCallsFolder, TheTemporaryFolderIsTmpdirWhenItNamesAFolder) {
-    const std::unique_ptr<SystemCalls> owned = platform_system();
-    SystemCalls& system = *owned;
+    Platform platform;
+    CompanionCalls& system = platform.companion();
     const char* saved = std::getenv("TMPDIR");
     const std::string kept = saved != nullptr ? saved : "";
     ::setenv("TMPDIR", folder_.c_str(), 1);
@@ -113,8 +113,8 @@ TEST_F(SystemCallsFolder, TheTemporaryFolderIsTmpdirWhenItNamesAFolder) {
 }
 
 TEST_F(SystemCallsFolder, TheCLibrarysErrorIsTheOneItsLastFileOperationMet) {
-    const std::unique_ptr<SystemCalls> owned = platform_system();
-    SystemCalls& system = *owned;
+    Platform platform;
+    CompanionCalls& system = platform.companion();
     system.clear_library_error();
     EXPECT_EQ(system.library_error(), 0U);
     EXPECT_EQ(std::fopen(path("absent/file").c_str(), "rb"), nullptr);
@@ -124,10 +124,10 @@ TEST_F(SystemCallsFolder, TheCLibrarysErrorIsTheOneItsLastFileOperationMet) {
 }
 
 TEST(SystemCalls, TheSteadyClockNeverGoesBack) {
-    const std::unique_ptr<SystemCalls> owned = platform_system();
-    SystemCalls& system = *owned;
-    const std::int64_t first = system.steady_milliseconds();
-    EXPECT_GE(system.steady_milliseconds(), first);
+    Platform platform;
+    Clock& clock = platform.clock();
+    const std::int64_t first = clock.steady_milliseconds();
+    EXPECT_GE(clock.steady_milliseconds(), first);
 }
 
 }  // namespace

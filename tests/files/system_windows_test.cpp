@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "files/channels.hpp"
 #include "files/diagnostics.hpp"
-#include "files/files.hpp"
-#include "files/files_fixture.hpp"
-#include "files/forwarding_system.hpp"
 #include "files/system.hpp"
+#include "support/files_fixture.hpp"
+#include "support/forwarding_system.hpp"
 
 namespace mosfet::files {
 namespace {
@@ -68,7 +68,7 @@ TEST(SystemErrorText, NumbersAnErrorTheSystemHasNoTextFor) {
 }
 
 // Records what the file layer asks of the system, and passes it on.
-class RecordingSystem final : public ForwardingSystem {
+class RecordingSystem final : public ForwardingFiles {
   public:
     Transfer write_all(Handle handle, const char* data, std::size_t size) override {
         writes.push_back(size);
@@ -103,7 +103,7 @@ TEST_F(WindowsFiles, DeviceNameIsWrittenAtEveryLineEndAndNeverCut) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(channels().file_exists(c.name), c.name[0] == 'N' || c.name[0] == 'n');
         RecordingSystem system;
-        Channels& recorded = use_system(system);
+        Channels& recorded = use_files(system);
         recorded.open_file(10, c.name);
         channels().write_line(10, "abc");
         channels().write_text(10, "partial");
@@ -114,7 +114,7 @@ TEST_F(WindowsFiles, DeviceNameIsWrittenAtEveryLineEndAndNeverCut) {
         channels().close_file(10);
         EXPECT_EQ(system.writes, c.writes);
         EXPECT_EQ(system.cuts, c.cuts);
-        use_system(*system_);
+        use_files(platform_->files());
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(WindowsFiles, ReadOnlyAttributeIsAccessDeniedAtOpen) {
     ASSERT_TRUE(::SetFileAttributesW(L"read_only.txt", FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(channels().file_exists("read_only.txt"));
     expect_failure(failure_of([&] { channels().open_file(11, "read_only.txt"); }),
-                   system_failure(Statement::open, 11, access_denied_text));
+                   system_failure(Operation::open, 11, access_denied_text));
     EXPECT_EQ(channels().open_channel_count(), 0u);
     ASSERT_TRUE(::SetFileAttributesW(L"read_only.txt", FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(read_file("read_only.txt"), content);
@@ -146,7 +146,7 @@ TEST_F(WindowsFiles, FileHeldWithoutSharingFailsAtOpenWithTheSystemsText) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(channels().file_exists("table.csv"));
     expect_failure(failure_of([&] { channels().open_file(10, "table.csv"); }),
-                   system_failure(Statement::open, 10, system_error_text(ERROR_SHARING_VIOLATION)));
+                   system_failure(Operation::open, 10, system_error_text(ERROR_SHARING_VIOLATION)));
     EXPECT_EQ(channels().open_channel_count(), 0u);
     ::CloseHandle(held);
     EXPECT_EQ(read_file("table.csv"), content);
@@ -162,16 +162,16 @@ TEST_F(WindowsFiles, NamesAreUtf8) {
     EXPECT_FALSE(channels().file_exists("\xFF.csv"));
     expect_failure(
         failure_of([&] { channels().open_file(10, "\xFF.csv"); }),
-        system_failure(Statement::open, 10, system_error_text(ERROR_NO_UNICODE_TRANSLATION)));
+        system_failure(Operation::open, 10, system_error_text(ERROR_NO_UNICODE_TRANSLATION)));
 }
 
 TEST_F(WindowsFiles, ConsoleLineWithoutStandardOutputFailsOnChannelStar) {
     const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
     ASSERT_TRUE(::SetStdHandle(STD_OUTPUT_HANDLE, nullptr));
-    const std::optional<RunFailure> failure =
+    const std::optional<Failure> failure =
         failure_of([&] { channels().write_console_line("Normal exit."); });
     ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
-    expect_failure(failure, system_failure(Statement::write, std::nullopt,
+    expect_failure(failure, system_failure(Operation::write, std::nullopt,
                                            system_error_text(ERROR_INVALID_HANDLE)));
 }
 

@@ -2,20 +2,21 @@
 
 #include <string>
 
-#include "files/diagnostics.hpp"
-#include "files/files.hpp"
-#include "files/memory_system.hpp"
-#include "joined_lines.hpp"
+#include "files/channels.hpp"
 #include "parameters/parameter_reader.hpp"
 #include "parameters/parameter_writer.hpp"
-#include "parameters/reading_of.hpp"
+#include "support/files_fixture.hpp"
+#include "support/joined_lines.hpp"
+#include "support/memory_system.hpp"
+#include "support/reading_of.hpp"
+#include "words/diagnostic.hpp"
 
 namespace mosfet::parameters {
 namespace {
 
 RunParameters read_text(const std::string& bytes) {
     const ParameterReading reading = reading_of(bytes);
-    EXPECT_FALSE(reading.failure) << files::diagnostic_text(reading.failure->diagnostic);
+    EXPECT_FALSE(reading.failure) << words::diagnostic(reading.failure->run_failure).text();
     return reading.values;
 }
 
@@ -132,7 +133,7 @@ TEST(ReadParameterFile, FailsOnShortOrMalformedFilesNamingWhere) {
         } else {
             EXPECT_FALSE(failure.parameter);
         }
-        EXPECT_EQ(files::diagnostic_text(failure.diagnostic),
+        EXPECT_EQ(words::diagnostic(failure.run_failure).text(),
                   "? Run-Time Error:\r\n? " + std::string(c.message) + "\r\n? READ(UNIT=11,...\n");
         EXPECT_EQ(reading.lines.size(), c.lines_kept);
     }

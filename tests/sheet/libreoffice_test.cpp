@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tool_runner.hpp"
-#include "sheet/sheet_tables.hpp"
-#include "sheet/table_text.hpp"
+#include "companions/table_text.hpp"
+#include "support/sheet_tables.hpp"
+#include "support/tool_runner.hpp"
 
 namespace mosfet::sheet {
 namespace {
@@ -133,7 +133,7 @@ void expect_cells_of(const std::string& table, const std::string& exported, char
             SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c) + ": " +
                          texts[c]);
             const ExportedCell& cell = cells[r][c];
-            const NumberText number = read_number_text(texts[c]);
+            const companions::NumberText number = companions::read_number_text(texts[c]);
             if (r == 0 || (number.valid && !number.finite)) {
                 EXPECT_TRUE(cell.text);
                 EXPECT_EQ(cell.content, texts[c]);

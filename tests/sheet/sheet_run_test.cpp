@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tool_runner.hpp"
-#include "sheet/sheet_tables.hpp"
-#include "sheet/sheet_usage.hpp"
-#include "sheet/table_text.hpp"
+#include "companions/table_text.hpp"
+#include "support/sheet_tables.hpp"
+#include "support/tool_runner.hpp"
+#include "words/companion_help.hpp"
 
 namespace mosfet::sheet {
 namespace {
+
+using companions::NumberText;
+using companions::read_number_text;
 
 namespace fs = std::filesystem;
 
@@ -210,8 +213,8 @@ TEST(SheetRun, RefusesEveryKindOfMalformedTableAndLeavesNothingBehind) {
          "MOSFET_transistor_vi.csv, line 3: has 3 cells, the header names 4"},
         {"too many cells", header + row + row.substr(0, row.size() - 2) + ",1.00000\r\n",
          "MOSFET_transistor_vi.csv, line 3: has 5 cells, the header names 4"},
-        {"not a number", header + row + "7.00000,,0.000000,0.86\r\n",
-         "MOSFET_transistor_vi.csv, line 3: column 4 is \"0.86\", not a number as mosfet-vi "
+        {"not a number", header + row + "7.00000,,0.000000,0.86x\r\n",
+         "MOSFET_transistor_vi.csv, line 3: column 4 is \"0.86x\", not a number as mosfet-vi "
          "writes it"},
         {"an empty current", header + "7.00000,,,0.856000\r\n",
          "MOSFET_transistor_vi.csv, line 2: column 3 is empty"},
@@ -274,10 +277,11 @@ TEST(SheetRun, AParameterFileThatNoLongerMatchesIsToldAndLeftOut) {
     folder.write(parameters, parameter_file_bytes(changed));
     e2e::ToolRun run = run_sheet(folder);
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.err, failure("MOSFET_input_data.txt no longer matches the table (its gate "
-                               "voltages are not the header's; was it edited after mosfet-vi "
-                               "ran?): the curves are named from the table's header, and the "
-                               "workbook has no Parameters sheet"));
+    EXPECT_EQ(run.err, failure("MOSFET_input_data.txt no longer matches the table (the table's "
+                               "line 1 is not the one mosfet-vi writes from it; was the file "
+                               "edited after mosfet-vi ran?): the curves are named from the "
+                               "table's header, and the workbook has no Parameters sheet; run "
+                               "mosfet-vi again"));
     const std::string book = (folder / workbook).string();
     EXPECT_EQ(zip_part(book, "xl/workbook.xml").find("Parameters"), std::string::npos);
     EXPECT_NE(zip_part(book, "xl/charts/chart1.xml").find("<c:v>VG = 2.0 V</c:v>"),
@@ -302,7 +306,7 @@ TEST(SheetRun, OneCurveAndThreeHundredCurvesOneInTwoDrawnNamedPast100V) {
     write_run_files(folder, one);
     e2e::ToolRun run = run_sheet(folder);
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 1 curves, 21 rows.\r\n");
+    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 1 curve, 21 rows.\r\n");
     std::string chart = zip_part((folder / workbook).string(), "xl/charts/chart1.xml");
     EXPECT_EQ(occurrences(chart, "<c:ser>"), 2U);
     EXPECT_NE(chart.find("<c:f>Table!$B$2</c:f>"), std::string::npos)
@@ -342,7 +346,7 @@ TEST(SheetRun, TheWidestTableThatFitsIsWrittenTheNextIsRefusedBeforeAnything) {
     folder.write(table, table_of(16'382));
     e2e::ToolRun run = run_sheet(folder);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 16382 curves, 1 rows.\r\n");
+    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 16382 curves, 1 row.\r\n");
 
     fs::remove(folder / workbook);
     folder.write(table, table_of(16'383));
@@ -409,7 +413,7 @@ TEST(SheetRun, HelpVersionAndUsageErrorsFollowMosfetVi) {
     e2e::ScratchFolder folder;
     e2e::ToolRun run = run_sheet(folder, {"--help"});
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, crlf(sheet_help_lines()));
+    EXPECT_EQ(run.out, crlf(words::sheet_help_lines()));
     EXPECT_EQ(run.err, "");
     run = run_sheet(folder, {"--version"});
     EXPECT_EQ(run.exit_status, 0);
@@ -418,7 +422,8 @@ TEST(SheetRun, HelpVersionAndUsageErrorsFollowMosfetVi) {
     run = run_sheet(folder, {"--frobnicate"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, failure("unknown option \"--frobnicate\"") + crlf(usage_hint_lines()));
+    EXPECT_EQ(run.err,
+              failure("unknown option \"--frobnicate\"") + crlf(words::sheet_usage_hint_lines()));
     e2e::RunOptions no_output = e2e::with_file_size_limit(write_limit);
     no_output.standard_output_to_full_device = true;
     run = run_sheet(folder, {"--help"}, no_output);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tool_runner.hpp"
-#include "files/files.hpp"
-#include "table/bounded_rows.hpp"
+#include "files/channels.hpp"
+#include "support/bounded_rows.hpp"
+#include "support/tool_runner.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -133,11 +133,10 @@ TEST(CurveTableFile, HoldsTheSameLinesAsTheStringFormsAcrossBufferEnds) {
                   }));
         EXPECT_GT(expected.size(), 20 * files::output_buffer_size);
 
-        const PlannedTable planned =
-            plan_table(model, {c.VGDelta, c.NVGate, c.VDDelta, c.VDmax}, 10);
+        const PlannedTable planned = plan_table(model, {c.VGDelta, c.NVGate, c.VDDelta, c.VDmax});
         ASSERT_FALSE(planned.refusal);
-        const std::unique_ptr<files::SystemCalls> system = files::platform_system();
-        files::Channels channels(*system);
+        files::Platform platform;
+        files::Channels channels(platform.files(), platform.streams());
         write_curve_table(channels, planned.plan, 10, (folder / "table").string());
         EXPECT_EQ(channels.open_channel_count(), 0U);
         EXPECT_TRUE(file_bytes(folder / "table.csv") == expected) << "the file differs";

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "table/bounded_rows.hpp"
+#include "support/bounded_rows.hpp"
+#include "words/diagnostic.hpp"
 
 namespace mosfet::table {
 namespace {
@@ -35,8 +36,13 @@ SweepPlan plan_for(const SweepParameters& s) {
     return plan_sweep(model::ModelParameters{}, s.VGDelta, s.NVGate);
 }
 
+// The refusal as a run words it.
 std::optional<std::string> refusal(const SweepParameters& s) {
-    return sweep_refusal(plan_for(s), s.VDDelta, s.VDmax);
+    const std::optional<SweepRefusal> refused = sweep_refusal(plan_for(s), s.VDDelta, s.VDmax);
+    if (!refused) {
+        return std::nullopt;
+    }
+    return words::refusal_message(*refused);
 }
 
 std::optional<SweepSize> size(const SweepParameters& s) {
@@ -282,7 +288,7 @@ TEST(SweepGuardProperty, AgreesWithTheWalkedSweep) {
     for (const SweepParameters& s : sets) {
         SCOPED_TRACE(testing::Message() << s);
         const SweepPlan plan = plan_for(s);
-        const std::optional<std::string> refused = sweep_refusal(plan, s.VDDelta, s.VDmax);
+        const std::optional<std::string> refused = refusal(s);
         const std::optional<SweepSize> estimate = sweep_size(plan, s.VDDelta, s.VDmax);
         const Walk walk = walk_passes(plan, s.VDDelta, s.VDmax, cap);
         if (walk.ended) {

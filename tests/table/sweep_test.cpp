@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "table/bounded_rows.hpp"
+#include "support/bounded_rows.hpp"
 
 namespace mosfet::table {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_expectations.hpp"
+#include "support/run_expectations.hpp"
 
 namespace mosfet::usage_notes {
 namespace {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "command_line/command_line.hpp"
+
+// What the tool's command line asks for. Only a few words are options; any other word is
+// ignored, as it always was (a file dropped onto the program arrives as its path, and the
+// program still runs).
+//
+//   (nothing), "file.txt", "-", "" -> run
+//   "--help", "-h" -> help ("/?" too on Windows)      "--version" -> version
+//   "--check" -> check         "--check", "--help" -> check (the first option counts)
+//   "--chek", "-c", "--CHECK", "--check", "-x" -> usage error naming that option (on Windows
+//   "/check" too)
+
+namespace mosfet::run {
+
+enum class Command { run, help, version, check, usage_error };
+
+struct ToolCommand {
+    Command command = Command::run;
+    std::string unknown_option;  // for a usage error: the first option that is none
+};
+
+inline constexpr command_line::OptionSpec tool_options[] = {
+    {"--help", 'h', false},
+    {"--version", '\0', false},
+    {"--check", '\0', false},
+};
+
+// The words after the program's name (main's argv + 1, argc - 1).
+ToolCommand tool_command(std::span<const char* const> words);
+
+}  // namespace mosfet::run

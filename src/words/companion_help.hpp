@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command_line/command_line.hpp"
+
+// The texts of the companion programs' --help and --version, and their words for a command line
+// they cannot take.
+
+namespace mosfet::words {
+
+std::vector<std::string> sheet_help_lines();
+
+// "mosfet-vi-sheet <version>", the copyright, the licence and the workbook library's version.
+std::vector<std::string> sheet_version_lines(std::string_view library_version);
+
+// The line after a usage error.
+std::vector<std::string> sheet_usage_hint_lines();
+
+// The usage error: "unknown option \"-x\"", "option \"-o\" needs a value".
+std::string usage_error(const command_line::UsageError& error);
+
+// More than one table named: "one table at a time: \"a.csv\" and \"b.csv\"".
+std::string one_table_at_a_time(std::string_view first, std::string_view second);
+
+// An empty word where a table's name was expected.
+std::string empty_table_name();
+
+}  // namespace mosfet::words
