@@ -5,8 +5,8 @@
 # build: a static libxlsxwriter built from Debian's source package with MinGW-w64 by
 # tools/build-windows-xlsxwriter into MOSFET_WINDOWS_XLSXWRITER_PREFIX (built at configure time
 # when it is not there yet), linked with MinGW-w64's static zlib, so the .exe runs alone.
-# Without libxlsxwriter there is no target (and MOSFET_XLSXWRITER_FOUND is false), so the tool
-# alone still builds.
+# Without libxlsxwriter there is no target and MOSFET_XLSXWRITER_FOUND is false; CMakeLists.txt
+# then leaves the workbook program out, or fails when it was asked for.
 
 set(MOSFET_XLSXWRITER_FOUND FALSE)
 if(WIN32 AND CMAKE_CROSSCOMPILING)
@@ -46,7 +46,4 @@ else()
             set(MOSFET_XLSXWRITER_FOUND TRUE)
         endif()
     endif()
-endif()
-if(NOT MOSFET_XLSXWRITER_FOUND)
-    message(STATUS "libxlsxwriter not found (Debian: libxlsxwriter-dev): no workbook program")
 endif()

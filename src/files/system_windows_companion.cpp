@@ -79,6 +79,29 @@ class WindowsCompanion final : public CompanionCalls {
                    ? 0
                    : last_error();
     }
+
+    // The C runtime keeps the system's own error of a failed file operation in _doserrno.
+    void clear_library_error() override {
+        errno = 0;
+        _doserrno = 0;
+    }
+    SystemError library_error() override {
+        if (_doserrno != 0) {
+            return static_cast<SystemError>(_doserrno);
+        }
+        switch (errno) {
+            case 0:
+                return 0;
+            case ENOSPC:
+                return ERROR_DISK_FULL;
+            case EACCES:
+                return ERROR_ACCESS_DENIED;
+            case ENOENT:
+                return ERROR_FILE_NOT_FOUND;
+            default:
+                return ERROR_GEN_FAILURE;
+        }
+    }
 };
 
 class TickClock final : public Clock {

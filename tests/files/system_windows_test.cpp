@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "files/channels.hpp"
-#include "files/diagnostics.hpp"
 #include "files/system.hpp"
 #include "support/files_fixture.hpp"
 #include "support/forwarding_system.hpp"

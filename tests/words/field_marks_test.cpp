@@ -156,7 +156,7 @@ TEST(ReadFailureWords, NameTheLineTheParameterAndTheReason) {
         {4, "", ReadFailureKind::line_too_long, read_failure(files::FailureKind::no_memory),
          "line 4, K_conductance_parameter: the line is longer than 16 MiB, or memory ran out"},
         {1, "", ReadFailureKind::read_error, read_failure(files::FailureKind::system_error, EISDIR),
-         "line 1: the file cannot be read: Access Denied."},
+         "line 1: the file cannot be read: " + files::system_error_text(EISDIR)},
         {0, "", ReadFailureKind::close, read_failure(files::FailureKind::system_error, EIO),
          "the file cannot be closed: " + files::system_error_text(EIO)},
     };
