@@ -32,8 +32,10 @@ endforeach()
 if(WIN32)
     # Windows: a zip with one folder, mosfet-vi-<version>-win64, holding the programs, a README
     # for Windows users, the licence and the manual pages as text, every text with CR LF lines
-    # (for Notepad). The manual pages are rendered with the register windows=1, which leaves out
-    # what names a program that is not in the zip (the plot command).
+    # (for Notepad), and with the workbook program the batch file that runs both programs and
+    # opens the workbook (cmd.exe reads a batch file with LF lines wrongly at times). The manual
+    # pages are rendered with the register windows=1, which leaves out what names a program that
+    # is not in the zip (the plot command).
     set(texts)
     foreach(program ${programs})
         set(page ${PROJECT_SOURCE_DIR}/docs/${program}.1)
@@ -43,7 +45,11 @@ if(WIN32)
             DEPENDS ${page} VERBATIM)
         list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${program}.txt)
     endforeach()
-    foreach(pair "docs/windows/README.txt=README.txt" "LICENSE=LICENSE.txt")
+    set(pairs "docs/windows/README.txt=README.txt" "LICENSE=LICENSE.txt")
+    if(TARGET mosfet-vi-sheet)
+        list(APPEND pairs "packaging/windows/Make workbook.cmd=Make workbook.cmd")
+    endif()
+    foreach(pair ${pairs})
         string(REPLACE "=" ";" pair "${pair}")
         list(GET pair 0 source)
         list(GET pair 1 text)

@@ -21,21 +21,26 @@ bool is_console(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
 }
 
-// Wine started from a Unix terminal makes the program the only process of a console that is
-// that terminal, which stays open after the program ends. Wine's ntdll names itself.
-bool console_is_wines_terminal() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+// A console window that belongs to the desktop, shown or not, is one a user sees or is shown
+// through: the classic console window, or the hidden stand-in of Windows Terminal (which
+// Windows 11 may open for a double-clicked program), a window owned by the terminal's own, whose
+// tab closes with the program. Wine started from a Unix terminal (or a pseudo-terminal, as
+// script gives) makes the program alone in a console that is that terminal, which stays open
+// after the program ends; Wine gives that console a message-only window, which no user ever
+// sees, where the console it makes for a program on a display (start, wineconsole, a file
+// manager's double-click) has a window of the desktop. A console made without a window
+// (CREATE_NO_WINDOW, or Wine without a display) has none at all: nobody could press Enter there.
+bool console_window_of_the_desktop() {
+    const HWND window = ::GetConsoleWindow();
+    return window != nullptr && ::GetAncestor(window, GA_PARENT) == ::GetDesktopWindow();
 }
 
 }  // namespace
 
 bool alone_in_console_window() {
     DWORD processes[2] = {};
-    if (::GetConsoleProcessList(processes, 2) != 1) {
-        return false;
-    }
-    return is_console(::GetStdHandle(STD_INPUT_HANDLE)) && !console_is_wines_terminal();
+    return ::GetConsoleProcessList(processes, 2) == 1 &&
+           is_console(::GetStdHandle(STD_INPUT_HANDLE)) && console_window_of_the_desktop();
 }
 
 std::optional<Transfer> write_to_console(void* handle, std::string_view text) {

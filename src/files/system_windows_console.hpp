@@ -12,7 +12,9 @@
 namespace mosfet::files {
 
 // True when the process is alone in its console (GetConsoleProcessList gives 1: a double-click
-// or a shortcut made the window for it) and reads its input from that console.
+// or a shortcut made the window for it), reads its input from that console, and the console's
+// window is a window of the desktop (not the message-only one of Wine's console on a Unix
+// terminal, nor none at all).
 bool alone_in_console_window();
 
 // Reads the console's input until a line ends, the input ends or a read fails.
