@@ -9,11 +9,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "drain-current curves of a square-law MOSFET, as a table for a spreadsheet")
 set(CPACK_STRIP_FILES ON)
 
-# The programs: the tool, and the workbook program when it is built (it needs libxlsxwriter).
+# The programs: the tool, the workbook program when it is built (it needs libxlsxwriter), and
+# the plot command, except on Windows.
 set(programs mosfet-vi)
-if(TARGET mosfet-vi-sheet)
-    list(APPEND programs mosfet-vi-sheet)
-endif()
+foreach(companion mosfet-vi-sheet mosfet-vi-plot)
+    if(TARGET ${companion})
+        list(APPEND programs ${companion})
+    endif()
+endforeach()
 # For CI, which checks the packages' contents against them.
 set(MOSFET_PROGRAMS "${programs}" CACHE INTERNAL "The programs installed and packaged")
 
@@ -65,15 +68,14 @@ if(WIN32)
     set(CPACK_SYSTEM_NAME win64)
     include(CPack)
 else()
-    # Install: the programs, the plot command and their manual pages (gzipped, as Debian keeps
-    # them), the licence as a Debian copyright file and the changelog. Nothing of the tests or
-    # benchmarks is installed.
+    # Install: the programs and their manual pages (gzipped, as Debian keeps them), the licence
+    # as a Debian copyright file and the changelog. Nothing of the tests or benchmarks is
+    # installed.
     include(GNUInstallDirs)
     set(MOSFET_MAINTAINER "mosfet-vi developers <mosfet-vi@users.noreply.github.com>")
     set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/mosfet-vi)
     install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(PROGRAMS tools/plot-curves DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME mosfet-vi-plot)
-    foreach(page ${programs} mosfet-vi-plot)
+    foreach(page ${programs})
         set(page ${page}.1)
         add_custom_command(OUTPUT ${page}.gz
             COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/${page} > ${page}.gz

@@ -100,11 +100,13 @@ void require_written_number_reads_back(double x) {
     require_number_is_its_texts_value(text, number);
 }
 
-// The parameter file that wrote a table names every curve by a number.
+// The parameter file that wrote a table names every curve drawn by a number.
 void require_parameters_name_the_curves(const parameters::RunParameters& values,
                                         const std::vector<std::string>& gate_fields) {
-    const std::vector<std::string> names = words::series_names_from_parameters(values);
-    require(names.size() == gate_fields.size(), "another number of series names than curves");
+    const companions::TableSummary summary(gate_fields);
+    const std::vector<std::string> names =
+        words::curve_labels(companions::plan_chart(summary, &values, "t.csv"));
+    require(names.size() == summary.drawn().size(), "another number of labels than curves drawn");
     for (const std::string& name : names) {
         require(name.find('*') == std::string::npos, "a series named " + name);
     }

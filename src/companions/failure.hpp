@@ -34,6 +34,7 @@ enum class FailureKind {
     output_not_a_file,    // a folder or a device by the output's name
     output_failed,        // step; system_error, or else library_words
     no_temporary_folder,  // system_error
+    program_missing,      // text: a program the work needs, which is not installed
     standard_output,      // system_error: the closing line could not be written
     out_of_memory,
 };
@@ -47,6 +48,7 @@ enum class OutputStep {
     column,
     cell,
     chart,
+    draw,   // the program that draws it failed: library_words is what it said
     close,  // the whole file, at its end
 };
 

@@ -15,26 +15,40 @@ namespace {
 
 // The text's value when all of it is a decimal number: digits or a point first, after a minus
 // sign perhaps. The table's exponent of three digits has no letter ("0.999000+100"): one is put
-// in for the reading.
-std::optional<double> decimal_value(std::string_view text) {
-    std::array<char, numbers::compact_general_room + 2> spelled{};
+// in for the reading, before the sign at `letterless_sign`. One pass over the text finds that
+// sign; every cell of a table goes through here.
+std::optional<double> decimal_value(std::string_view text, std::size_t& letterless_sign) {
     const std::size_t first = text.starts_with('-') ? 1 : 0;
+    letterless_sign = 0;
     if (text.size() <= first || text.size() > numbers::compact_general_room ||
         !(numbers::is_digit(text[first]) || text[first] == '.')) {
         return std::nullopt;
     }
-    const bool has_letter = text.find_first_of("Ee") != std::string_view::npos;
-    const std::size_t sign = text.find_first_of("+-", 1);
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == sign && !has_letter && numbers::is_digit(text[i - 1])) {
-            spelled[size++] = 'E';
+    bool has_letter = false;
+    for (std::size_t i = first + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'E' || c == 'e') {
+            has_letter = true;
+        } else if ((c == '+' || c == '-') && letterless_sign == 0 &&
+                   numbers::is_digit(text[i - 1])) {
+            letterless_sign = i;
         }
-        spelled[size++] = text[i];
+    }
+    if (has_letter) {
+        letterless_sign = 0;
+    }
+    std::array<char, numbers::compact_general_room + 1> spelled{};
+    std::string_view read = text;
+    if (letterless_sign != 0) {
+        text.copy(spelled.data(), letterless_sign);
+        spelled[letterless_sign] = 'E';
+        text.copy(spelled.data() + letterless_sign + 1, text.size() - letterless_sign,
+                  letterless_sign);
+        read = std::string_view(spelled.data(), text.size() + 1);
     }
     double value = 0.0;
-    const char* end = spelled.data() + size;
-    const auto [stop, error] = std::from_chars(spelled.data(), end, value);
+    const char* end = read.data() + read.size();
+    const auto [stop, error] = std::from_chars(read.data(), end, value);
     if (error != std::errc{} || stop != end) {
         return std::nullopt;
     }
@@ -55,12 +69,13 @@ std::optional<double> special_value(std::string_view text) {
 }  // namespace
 
 NumberText read_number_text(std::string_view text) {
-    if (const std::optional<double> value = decimal_value(text)) {
+    std::size_t letterless_sign = 0;
+    if (const std::optional<double> value = decimal_value(text, letterless_sign)) {
         // +0.0 turns -0.0 into 0.0, which a spreadsheet shows as the table does.
-        return {true, std::isfinite(*value), *value + 0.0};
+        return {true, std::isfinite(*value), *value + 0.0, letterless_sign};
     }
     if (const std::optional<double> value = special_value(text)) {
-        return {true, false, *value};
+        return {true, false, *value, 0};
     }
     return {};
 }
@@ -125,14 +140,14 @@ std::optional<RowProblem> read_row(std::string_view line, std::size_t column_cou
             if (column != 2) {
                 return RowProblem{RowProblemKind::empty_cell, 0, column, {}};
             }
-            cells.push_back({CellKind::empty, 0.0, text});
+            cells.push_back({CellKind::empty, 0.0, text, 0});
         } else {
             const NumberText number = read_number_text(text);
             if (!number.valid) {
                 return RowProblem{RowProblemKind::not_a_number, 0, column, std::string(text)};
             }
-            cells.push_back(
-                {number.finite ? CellKind::number : CellKind::text, number.value, text});
+            cells.push_back({number.finite ? CellKind::number : CellKind::text, number.value, text,
+                             number.letterless_sign});
         }
         if (end == line.size()) {
             break;

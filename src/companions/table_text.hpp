@@ -22,6 +22,9 @@ struct NumberText {
     bool valid = false;
     bool finite = false;
     double value = 0.0;
+    // Where the sign of an exponent of three digits stands, which has no letter before it: 8 in
+    // "0.999000+100"; 0 for any other text.
+    std::size_t letterless_sign = 0;
 };
 NumberText read_number_text(std::string_view text);
 
@@ -44,7 +47,8 @@ enum class CellKind { number, empty, text };
 struct Cell {
     CellKind kind = CellKind::empty;
     double value = 0.0;
-    std::string_view text;  // part of the line handed to read_row
+    std::string_view text;            // part of the line handed to read_row
+    std::size_t letterless_sign = 0;  // as read_number_text finds it
 };
 
 // What makes a line no row of the table: a cell count other than the header's, an empty cell

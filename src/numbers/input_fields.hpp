@@ -43,10 +43,12 @@ struct TakenField {
     std::size_t end = 0;          // the column after its last character, before its comma
     bool ended_by_comma = false;  // the comma stands at column `end`
     std::size_t next = 0;         // where the next field starts: `end`, or past the comma
+    bool blanks_inside = false;   // blanks stood between two of the characters kept
 };
 
 // Takes the field starting at `column` of `line`.
 //   ("2.5 ,x", 0, 25) -> text "2.5", columns 0 to 4, ended by the comma, next 5
+//   ("0.7  2.0", 0, 25) -> text "0.72.0", blanks inside
 TakenField take_field(std::string_view line, std::size_t column, int w);
 
 // What the scan of a taken field's text found, whether it read a value or not.

@@ -23,10 +23,15 @@ TakenField take_field(std::string_view line, std::size_t column, int w) {
         taken.begin = taken.end = taken.next = column;
     }
     taken.text.reserve(field.size());
+    bool blank_pending = false;
     for (const char c : field) {
-        if (c != ' ') {
-            taken.text.push_back(c);
+        if (c == ' ') {
+            blank_pending = !taken.text.empty();
+            continue;
         }
+        taken.blanks_inside = taken.blanks_inside || blank_pending;
+        blank_pending = false;
+        taken.text.push_back(c);
     }
     return taken;
 }

@@ -10,12 +10,9 @@
 #include "command_line/command_line.hpp"
 #include "companions/chart_plan.hpp"
 #include "companions/failure.hpp"
-#include "companions/parameters_beside.hpp"
 #include "companions/pending_file.hpp"
 #include "companions/progress.hpp"
-#include "companions/table_check.hpp"
-#include "companions/table_file.hpp"
-#include "companions/table_scan.hpp"
+#include "companions/table_reading.hpp"
 #include "sheet/table_sheet.hpp"
 #include "sheet/workbook.hpp"
 #include "table/table_format.hpp"
@@ -69,22 +66,25 @@ int refuse_usage(files::StandardStreams& streams, const std::string& message) {
     return sheet_usage_status;
 }
 
-std::string file_name_of(std::string_view path) {
-    const std::size_t folder_end = path.find_last_of("/\\");
-    return std::string(folder_end == std::string_view::npos ? path : path.substr(folder_end + 1));
+// The chart as the workbook draws it: the plan's curves in its order, the Bound on top.
+WorkbookChart workbook_chart(const companions::ChartPlan& plan) {
+    WorkbookChart chart{words::chart_title(plan), {}, plan.x_max, plan.y_min};
+    const std::vector<std::string> labels = words::curve_labels(plan);
+    for (std::size_t k = 0; k < plan.curves.size(); ++k) {
+        const companions::DrawnCurve& curve = plan.curves[k];
+        chart.series.push_back({labels[k], curve.column, 1, plan.rows, curve.colour, false});
+    }
+    if (plan.bound) {
+        chart.series.push_back({std::string(words::bound_series_name), 1, plan.bound->first_row,
+                                plan.bound->last_row, companions::bound_colour, true});
+    }
+    return chart;
 }
 
 // The workbook of the table, and the closing line.
 std::string write_workbook(SheetCalls calls, const std::string& path) {
-    companions::TableFile file(calls.files, calls.companion, path);
-    const companions::ParametersBeside beside =
-        companions::read_parameters_beside(calls.files, calls.streams, path);
-    std::optional<companions::TableCheck> check;
-    if (beside.readable()) {
-        check.emplace(beside.reading.values);
-    }
-    companions::TableScan scan(file, check ? &*check : nullptr);
-    const auto columns = static_cast<std::int64_t>(scan.column_count());
+    companions::TableReading table(calls.files, calls.streams, calls.companion, path);
+    const auto columns = static_cast<std::int64_t>(table.scan().column_count());
     if (columns > table::worksheet_columns) {
         companions::Failure failure{companions::FailureKind::too_many_columns, path};
         failure.count = columns;
@@ -100,42 +100,27 @@ std::string write_workbook(SheetCalls calls, const std::string& path) {
     }
     const std::string target = companions::output_name_for(path, ".xlsx");
     companions::PendingFile pending(calls.files, calls.companion, target);
+    const companions::TableFile& file = table.file();
     Workbook workbook(calls.companion,
                       {pending.temporary_path(), target, temporary_folder.path, file.modified(),
                        static_cast<double>(file.size()) / 2.0 > zip64_cells});
-    write_table_header(workbook, scan.header_line());
+    write_table_header(workbook, table.scan().header_line());
     companions::Progress progress(calls.streams, calls.clock, file.size());
-    const TableRows rows = write_table_rows(workbook, scan, file, progress);
-    scan.finish();
+    write_table_rows(workbook, table, progress);
+    const companions::ChartPlan plan = table.finish();
 
-    const bool described = check && !check->first_difference();
-    if (beside.present && !beside.readable()) {
-        tell(calls.streams, words::unreadable_parameters(beside, words::Output::workbook));
-    } else if (check && check->first_difference()) {
-        tell(calls.streams,
-             words::stale_table(beside, *check->first_difference(), words::Output::workbook));
+    for (const std::string& note : words::parameter_notes(table.beside(), table.first_difference(),
+                                                          words::Output::workbook)) {
+        tell(calls.streams, note);
     }
-    if (described) {
-        workbook.parameters(words::parameter_rows(beside.reading));
+    if (table.described()) {
+        workbook.parameters(words::parameter_rows(table.beside().reading));
     }
-    const auto curve_count = static_cast<std::int64_t>(scan.gate_fields().size());
-    const std::vector<std::string> names =
-        described ? words::series_names_from_parameters(beside.reading.values)
-                  : words::series_names_from_header(scan.gate_fields());
-    const companions::ChartPlan plan =
-        companions::plan_chart(curve_count, rows.count, rows.bound_rows);
-    std::vector<NamedSeries> series;
-    for (const companions::ChartSeries& s : plan.series) {
-        series.push_back({s, s.curve ? names.at(static_cast<std::size_t>(*s.curve))
-                                     : std::string(words::bound_series_name)});
-    }
-    workbook.chart(words::chart_title(described ? &beside.reading.values : nullptr,
-                                      file_name_of(path), plan.stride, curve_count),
-                   series);
-    progress.writing(rows.count, words::Output::workbook);
+    workbook.chart(workbook_chart(plan));
+    progress.writing(plan.rows, words::Output::workbook);
     workbook.close();
     pending.commit();
-    return words::wrote_line(target, curve_count, rows.count);
+    return words::wrote_line(target, plan.curve_count, plan.rows);
 }
 
 }  // namespace

@@ -20,18 +20,18 @@ void write_table_header(Workbook& workbook, std::string_view header_line) {
     workbook.freeze_header();
 }
 
-TableRows write_table_rows(Workbook& workbook, companions::TableScan& scan,
-                           companions::TableFile& file, companions::Progress& progress) {
-    TableRows rows;
-    while (scan.next_row()) {
+void write_table_rows(Workbook& workbook, companions::TableReading& table,
+                      companions::Progress& progress) {
+    companions::TableFile& file = table.file();
+    while (table.next_row()) {
         if (file.line_number() > table::worksheet_rows) {
             companions::Failure failure{companions::FailureKind::too_many_rows, file.path()};
             failure.count = file.count_to_end();
             failure.limit = table::worksheet_rows;
             throw failure;
         }
-        const auto row = static_cast<std::uint32_t>(scan.rows());
-        const std::vector<companions::Cell>& cells = scan.cells();
+        const std::uint32_t row = table.row();
+        const std::vector<companions::Cell>& cells = table.cells();
         for (std::uint16_t column = 0; column < cells.size(); ++column) {
             const companions::Cell& cell = cells[column];
             if (cell.kind == companions::CellKind::number) {
@@ -40,14 +40,8 @@ TableRows write_table_rows(Workbook& workbook, companions::TableScan& scan,
                 workbook.table_text(row, column, cell.text);
             }
         }
-        if (cells[1].kind != companions::CellKind::empty) {
-            rows.bound_rows =
-                companions::RowSpan{rows.bound_rows ? rows.bound_rows->first : row, row};
-        }
-        rows.count = row;
         progress.rows_done(row, file.bytes_read());
     }
-    return rows;
 }
 
 }  // namespace mosfet::sheet

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "companions/failure.hpp"
@@ -11,8 +12,7 @@ namespace {
 
 using companions::OutputStep;
 
-constexpr const char* table_sheet = "Table";
-constexpr lxw_color_t bound_colour = 0x404040;
+const char* const table_sheet = words::table_sheet_name.data();
 
 const char* c_text(std::string& room, std::string_view text) {
     room.assign(text);
@@ -38,7 +38,7 @@ Workbook::Workbook(files::CompanionCalls& companion, WorkbookSetup setup)
 
     // Each constant-memory worksheet opens its temporary file here.
     companion_.clear_library_error();
-    curves_ = workbook_add_chartsheet(workbook_, "Curves");
+    curves_ = workbook_add_chartsheet(workbook_, words::curves_sheet_name.data());
     table_ = workbook_add_worksheet(workbook_, table_sheet);
     if (curves_ == nullptr || table_ == nullptr) {
         fail(OutputStep::temporary_file, LXW_ERROR_CREATING_TMPFILE, true);
@@ -70,20 +70,22 @@ void Workbook::freeze_header() {
 void Workbook::parameters(
     const std::array<words::ParameterRow, parameters::parameter_count>& rows) {
     companion_.clear_library_error();
-    parameters_ = workbook_add_worksheet(workbook_, "Parameters");
+    parameters_ = workbook_add_worksheet(workbook_, words::parameters_sheet_name.data());
     if (parameters_ == nullptr) {
         fail(OutputStep::temporary_file, LXW_ERROR_CREATING_TMPFILE, true);
     }
-    constexpr std::array<const char*, 4> headings = {"Parameter", "Value", "Unit",
-                                                     "Typed in columns 1 to 25"};
-    constexpr std::array<double, 4> widths = {26, 24, 8, 28};
-    for (lxw_col_t column = 0; column < headings.size(); ++column) {
+    // The notes' column only when a value has one.
+    constexpr std::array<double, 5> widths = {26, 24, 8, 28, 120};
+    const bool noted = std::any_of(rows.begin(), rows.end(),
+                                   [](const words::ParameterRow& p) { return !p.note.empty(); });
+    const lxw_col_t columns = noted ? 5 : 4;
+    for (lxw_col_t column = 0; column < columns; ++column) {
         check(worksheet_set_column(parameters_, column, column, widths[column], nullptr),
               OutputStep::column);
-    }
-    for (lxw_col_t column = 0; column < headings.size(); ++column) {
-        check(worksheet_write_string(parameters_, 0, column, headings[column], nullptr),
-              OutputStep::cell);
+        check(
+            worksheet_write_string(parameters_, 0, column,
+                                   c_text(text_, words::parameter_sheet_headings[column]), nullptr),
+            OutputStep::cell);
     }
     lxw_row_t row = 1;
     for (const words::ParameterRow& p : rows) {
@@ -98,32 +100,36 @@ void Workbook::parameters(
             check(worksheet_write_string(parameters_, row, 3, c_text(text_, p.typed), nullptr),
                   OutputStep::cell);
         }
+        if (!p.note.empty()) {
+            check(worksheet_write_string(parameters_, row, 4, c_text(text_, p.note), nullptr),
+                  OutputStep::cell);
+        }
         ++row;
     }
 }
 
-void Workbook::chart(const std::string& title, const std::vector<NamedSeries>& plan) {
+void Workbook::chart(const WorkbookChart& plan) {
     lxw_chart* chart = workbook_add_chart(workbook_, LXW_CHART_SCATTER_STRAIGHT);
     if (chart == nullptr) {
         fail(OutputStep::chart, LXW_ERROR_MEMORY_MALLOC_FAILED, false);
     }
-    for (const NamedSeries& named : plan) {
-        const companions::ChartSeries& s = named.series;
+    for (const WorkbookSeries& s : plan.series) {
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
         if (series == nullptr) {
             fail(OutputStep::chart, LXW_ERROR_MEMORY_MALLOC_FAILED, false);
         }
         chart_series_set_categories(series, table_sheet, s.first_row, 0, s.last_row, 0);
         chart_series_set_values(series, table_sheet, s.first_row, s.column, s.last_row, s.column);
-        chart_series_set_name(series, named.name.c_str());
+        chart_series_set_name(series, s.name.c_str());
+        lxw_chart_line line{};
+        line.color = s.colour;
+        line.width = 1.75;
         if (s.dashed) {
-            lxw_chart_line line{};
-            line.color = bound_colour;
             line.dash_type = LXW_CHART_LINE_DASH_DASH;
-            chart_series_set_line(series, &line);
         }
+        chart_series_set_line(series, &line);
     }
-    chart_title_set_name(chart, title.c_str());
+    chart_title_set_name(chart, plan.title.c_str());
     // Spreadsheets' default of 18 points breaks the parameters' title over two lines.
     lxw_chart_font title_font{};
     title_font.size = 14;
@@ -131,6 +137,11 @@ void Workbook::chart(const std::string& title, const std::vector<NamedSeries>& p
     chart_title_set_name_font(chart, &title_font);
     chart_axis_set_name(chart->x_axis, std::string(words::drain_voltage_title).c_str());
     chart_axis_set_name(chart->y_axis, std::string(words::drain_current_title).c_str());
+    if (plan.x_max) {
+        chart_axis_set_min(chart->x_axis, 0.0);
+        chart_axis_set_max(chart->x_axis, *plan.x_max);
+    }
+    chart_axis_set_min(chart->y_axis, plan.y_min);
     check(chartsheet_set_chart(curves_, chart), OutputStep::chart);
     chartsheet_activate(curves_);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,22 @@ struct WorkbookSetup {
     bool large = false;            // parts of 4 GiB or more: the zip needs its 64-bit extensions
 };
 
-// A series of the chart with its name.
-struct NamedSeries {
-    companions::ChartSeries series;
+// One line of the chart: x from the Table sheet's column 0, y from `column`, over the sheet rows
+// first_row to last_row (from 0; row 0 is the header).
+struct WorkbookSeries {
     std::string name;
+    std::uint16_t column = 0;
+    std::uint32_t first_row = 0;
+    std::uint32_t last_row = 0;
+    companions::Colour colour = 0;
+    bool dashed = false;
+};
+
+struct WorkbookChart {
+    std::string title;
+    std::vector<WorkbookSeries> series;  // in the legend's order
+    std::optional<double> x_max;         // the x axis from 0 to it; else as the chart sees fit
+    double y_min = 0.0;
 };
 
 class Workbook {
@@ -55,7 +68,7 @@ class Workbook {
 
     // The Parameters sheet, after the Table sheet.
     void parameters(const std::array<words::ParameterRow, parameters::parameter_count>& rows);
-    void chart(const std::string& title, const std::vector<NamedSeries>& series);
+    void chart(const WorkbookChart& chart);
 
     // Writes the file: all of it, or a failure.
     void close();

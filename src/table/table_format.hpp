@@ -49,10 +49,9 @@ inline constexpr double highest_gate_too_low =
 static_assert(lowest_gate_too_high == 100.0 && highest_gate_too_low == -10.0);
 
 // What a spreadsheet holds (Excel's limits since 2007, which libxlsxwriter keeps as LXW_ROW_MAX
-// and LXW_COL_MAX): rows of a worksheet, the header among them; its columns; series of a chart.
+// and LXW_COL_MAX): rows of a worksheet, the header among them; its columns.
 inline constexpr std::int64_t worksheet_rows = 1'048'576;
 inline constexpr std::int64_t worksheet_columns = 16'384;
-inline constexpr std::int64_t chart_series_limit = 255;
 
 // The columns before the currents: VD and Bound.
 inline constexpr std::int64_t columns_before_curves = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ std::vector<std::string> sheet_version_lines(std::string_view library_version);
 // The line after a usage error.
 std::vector<std::string> sheet_usage_hint_lines();
 
+std::vector<std::string> plot_help_lines();
+std::vector<std::string> plot_version_lines();
+std::vector<std::string> plot_usage_hint_lines();
+
 // The usage error: "unknown option \"-x\"", "option \"-o\" needs a value".
 std::string usage_error(const command_line::UsageError& error);
 
@@ -27,5 +32,8 @@ std::string one_table_at_a_time(std::string_view first, std::string_view second)
 
 // An empty word where a table's name was expected.
 std::string empty_table_name();
+
+// An empty word where a file's name was expected.
+std::string empty_file_name();
 
 }  // namespace mosfet::words

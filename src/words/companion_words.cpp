@@ -1,7 +1,9 @@
 #include "words/companion_words.hpp"
 
+#include "numbers/characters.hpp"
 #include "table/table_format.hpp"
 #include "words/diagnostic.hpp"
+#include "words/field_marks.hpp"
 #include "words/text.hpp"
 
 namespace mosfet::words {
@@ -44,6 +46,20 @@ std::string reason(const companions::Failure& failure) {
                                      : failure.library_words;
 }
 
+// A program's message on one line, its lines joined.  "a\nb\n" -> "a / b"
+std::string one_line(std::string_view text) {
+    std::string joined;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = numbers::trim_blanks(text.substr(0, end));
+        if (!line.empty()) {
+            joined.append(joined.empty() ? "" : " / ").append(line);
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return joined.empty() ? "nothing" : joined;
+}
+
 std::string output_failure(const companions::Failure& failure) {
     switch (failure.step) {
         case OutputStep::open:
@@ -60,6 +76,9 @@ std::string output_failure(const companions::Failure& failure) {
             return about_file(failure.path, "cannot be written (a column): " + reason(failure));
         case OutputStep::cell:
             return about_file(failure.path, "cannot be written (a cell): " + reason(failure));
+        case OutputStep::draw:
+            return about_file(failure.path, "cannot be drawn: " + failure.text +
+                                                " says: " + one_line(failure.library_words));
         case OutputStep::chart:
             break;
     }
@@ -141,6 +160,9 @@ std::string companion_failure(const companions::Failure& failure) {
             return about_file(path, "is not a file: nothing is written over it");
         case FailureKind::output_failed:
             return output_failure(failure);
+        case FailureKind::program_missing:
+            return failure.text + " is not installed (Debian: apt install " + failure.text +
+                   "-nox), and " + path + " is drawn with it";
         case FailureKind::no_temporary_folder:
             return "no folder for temporary files: " +
                    files::system_error_text(failure.system_error);
@@ -169,9 +191,43 @@ std::string stale_table(const companions::ParametersBeside& beside, std::int64_t
            without_parameters(output) + "; run mosfet-vi again";
 }
 
+std::vector<std::string> parameter_notes(const companions::ParametersBeside& beside,
+                                         std::optional<std::int64_t> first_difference,
+                                         Output output) {
+    std::vector<std::string> notes;
+    if (!beside.present) {
+        return notes;
+    }
+    if (beside.reading.failure) {
+        notes.push_back(unreadable_parameters(beside, output));
+        return notes;
+    }
+    if (first_difference) {
+        notes.push_back(stale_table(beside, *first_difference, output));
+    }
+    for (std::size_t i = 0; i < parameters::parameter_count; ++i) {
+        const parameters::ParameterDescription& parameter = parameters::parameter_table[i];
+        for (const std::string& mark : field_report(beside.reading.lines.at(i), parameter).marks) {
+            notes.push_back(beside.path + ", line " + count_text(parameters::line_of(i)) + ", " +
+                            std::string(parameter.name) + ": " + mark);
+        }
+    }
+    return notes;
+}
+
 std::string wrote_line(std::string_view output_path, std::int64_t curves, std::int64_t rows) {
     return "Wrote " + std::string(output_path) + ": " + counted(curves, "curve", "curves") + ", " +
            counted(rows, "row", "rows") + ".";
+}
+
+std::string wrote_pictures_line(std::string_view png, std::string_view svg, std::int64_t curves,
+                                std::int64_t rows) {
+    return "Wrote " + std::string(png) + " and " + std::string(svg) + ": " +
+           counted(curves, "curve", "curves") + ", " + counted(rows, "row", "rows") + ".";
+}
+
+std::string no_finite_currents() {
+    return "This table holds no finite current to draw.";
 }
 
 std::string progress_text(std::int64_t rows, std::uint64_t bytes_read, std::uint64_t total_bytes) {

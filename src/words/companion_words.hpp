@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "companions/failure.hpp"
 #include "companions/parameters_beside.hpp"
@@ -32,8 +34,23 @@ std::string unreadable_parameters(const companions::ParametersBeside& beside, Ou
 std::string stale_table(const companions::ParametersBeside& beside, std::int64_t line,
                         Output output);
 
+// What a companion says of the parameter file beside the table, one line each: that it cannot
+// be read as a run reads it, or that the table is not the one it gives (first_difference: the
+// table's first line that differs), and each value that --check marks, with its mark.
+//   "MOSFET_input_data.txt, line 3, V_DS_Early: \"100\" reads as 0.100000000000000E-12: ..."
+std::vector<std::string> parameter_notes(const companions::ParametersBeside& beside,
+                                         std::optional<std::int64_t> first_difference,
+                                         Output output);
+
 // "Wrote MOSFET_transistor_vi.xlsx: 7 curves, 76 rows."
 std::string wrote_line(std::string_view output_path, std::int64_t curves, std::int64_t rows);
+
+// "Wrote MOSFET_transistor_vi.png and MOSFET_transistor_vi.svg: 7 curves, 76 rows."
+std::string wrote_pictures_line(std::string_view png, std::string_view svg, std::int64_t curves,
+                                std::int64_t rows);
+
+// The note of a plot without a finite current in it.
+std::string no_finite_currents();
 
 // The progress shown while a table is read, without the carriage return that puts it in place:
 //   (412000 rows, 53 of 100 bytes) -> "412000 rows (53%)"

@@ -130,6 +130,17 @@ std::optional<std::string> missing_point_mark(const ValueLine& line) {
            " for " + real_text(meant_value);
 }
 
+// Blanks between the characters of a number are skipped: a new value typed in front of the old
+// one runs into it.  "0.7  2.00000000000000" -> 0.72
+std::optional<std::string> blanks_inside_mark(const ValueLine& line, const FieldReport& report) {
+    if (!line.field.taken.blanks_inside) {
+        return std::nullopt;
+    }
+    return quoted(typed_text(line)) + " reads as " + report.value_text +
+           ": the blanks inside a number are skipped; if a new value was typed before the old "
+           "one, delete the old one";
+}
+
 std::vector<std::string> marks_of(const ValueLine& line, const FieldReport& report,
                                   bool is_integer) {
     if (const std::optional<std::string> whole = number_cut_at_last_column(line)) {
@@ -141,6 +152,9 @@ std::vector<std::string> marks_of(const ValueLine& line, const FieldReport& repo
                 "and reads as " + report.value_text + "; move it into columns 1 to 25"};
     }
     if (std::optional<std::string> mark = decimal_comma_mark(line, report, is_integer)) {
+        return {std::move(*mark)};
+    }
+    if (std::optional<std::string> mark = blanks_inside_mark(line, report)) {
         return {std::move(*mark)};
     }
     if (!is_integer) {

@@ -18,17 +18,32 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// The columns: the parameter's name (the longest has 23 characters), the text typed in quotes
+// (25 characters at most), what it reads as.
+constexpr std::size_t name_end = 26;
+constexpr std::size_t typed_width = 27;
+
 std::string column_heading() {
-    return padded("  parameter", 26) + padded("typed in columns 1 to 25", 28) + "read as";
+    return padded("  parameter", name_end) + padded("typed in columns 1 to 25", typed_width) +
+           "read as";
 }
 
-std::string parameter_line(const ParameterDescription& parameter, const FieldReport& report) {
-    std::string line = "  " + padded(std::string(parameter.name), 24) +
-                       padded("\"" + report.typed + "\"", 28) + report.value_text;
+// One line, or two when the value would reach past the report's width: then it stands on the
+// next line, in its column.
+void append_parameter_line(std::vector<std::string>& lines, const ParameterDescription& parameter,
+                           const FieldReport& report) {
+    std::string line = padded("  " + std::string(parameter.name), name_end);
+    const std::string typed = quoted(report.typed);
+    line += typed.size() < typed_width ? padded(typed, typed_width) : typed + " ";
+    std::string value = report.value_text;
     if (!parameter.unit.empty()) {
-        line.append(" ").append(parameter.unit);
+        value.append(" ").append(parameter.unit);
     }
-    return line;
+    if (line.size() + value.size() > report_width) {
+        lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+        line = std::string(name_end + typed_width, ' ');
+    }
+    lines.push_back(line + value);
 }
 
 // One line per parameter read, each followed by its marks.
@@ -37,7 +52,7 @@ void append_parameters(ReadingReport& report, const std::vector<ValueLine>& line
     report.lines.push_back(column_heading());
     for (std::size_t i = 0; i < count; ++i) {
         const FieldReport field = field_report(lines[i], parameter_table[i]);
-        report.lines.push_back(parameter_line(parameter_table[i], field));
+        append_parameter_line(report.lines, parameter_table[i], field);
         for (const std::string& mark : field.marks) {
             append_wrapped(report.lines, mark, "    ! ", "      ");
             ++report.marks;

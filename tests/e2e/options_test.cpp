@@ -197,11 +197,11 @@ TEST(Check, ShowsTheDefaultsWhenThereIsNoParameterFileAndCreatesNothing) {
     ASSERT_GE(lines.size(), 11U) << run.out;
     EXPECT_EQ(lines[0], "There is no MOSFET_input_data.txt here: a run would write it with");
     EXPECT_EQ(lines[3],
-              "  VTransition             \"2.00000000000000\"          2.00000000000000 V");
+              "  VTransition             \"2.00000000000000\"         2.00000000000000 V");
     EXPECT_EQ(lines[5],
-              "  K_conductance_parameter \"0.800000000000000E-03\"     0.800000000000000E-03 "
+              "  K_conductance_parameter \"0.800000000000000E-03\"    0.800000000000000E-03 "
               "A/V^2");
-    EXPECT_EQ(lines[7], "  NVGate                  \"6\"                         6");
+    EXPECT_EQ(lines[7], "  NVGate                  \"6\"                        6");
     EXPECT_EQ(lines[10],
               "A run would write MOSFET_transistor_vi.csv: 7 curves, 76 rows, 5710 "
               "bytes.");

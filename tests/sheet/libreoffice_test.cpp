@@ -12,11 +12,18 @@
 #include <vector>
 
 #include "companions/table_text.hpp"
-#include "support/sheet_tables.hpp"
+#include "support/run_files.hpp"
 #include "support/tool_runner.hpp"
 
 namespace mosfet::sheet {
 namespace {
+
+using e2e::occurrences;
+using e2e::parameter_file_bytes;
+using e2e::rare_texts_table;
+using e2e::table_bytes;
+using e2e::write_run_files;
+using e2e::zip_part;
 
 // Calc's text export of the second sheet (Table): ";" between cells, text cells in double
 // quotes, numbers unformatted, UTF-8.
@@ -222,12 +229,22 @@ TEST(LibreOffice, TheChartHasItsSeriesNamesAndAxisTitlesAndOpensFirst) {
     const std::string chart = zip_part(saved, "xl/charts/chart1.xml");
     EXPECT_NE(chart.find("<c:scatterChart>"), std::string::npos);
     EXPECT_EQ(occurrences(chart, "<c:ser>"), 8U);
+    // Calc keeps the series in the legend's order, the highest gate voltage first, with their
+    // colours and the dashed Bound, and the axes from 0, x to the last drain voltage.
+    EXPECT_EQ(e2e::element_texts(chart, "c:v").front(), "8 V");
+    std::size_t at = 0;
+    for (const std::string name : {"8 V", "5 V", "2 V", "Edge of saturation (Bound)"}) {
+        at = chart.find(">" + name + "<", at);
+        EXPECT_NE(at, std::string::npos) << name;
+    }
     for (const std::string name :
-         {"VG = 2.0 V", "VG = 5.0 V", "VG = 8.0 V", "Edge of saturation (Bound)",
-          "Drain voltage VD (V)", "Drain current ID (mA)",
+         {"Drain voltage VD (V)", "Drain current ID (mA)",
           "Drain-current curves: VT = 2 V, VA = 100 V, K = 0.8 mA/V\u00b2"}) {
         EXPECT_NE(chart.find(">" + name + "<"), std::string::npos) << name;
     }
+    EXPECT_NE(chart.find("<a:srgbClr val=\"440154\"/>"), std::string::npos) << "2 V's colour";
+    EXPECT_NE(chart.find("<c:max val=\"20\"/>"), std::string::npos);
+    EXPECT_NE(chart.find("<c:min val=\"0\"/>"), std::string::npos);
     // Calc computed the series from the Table sheet's cells: the last current of 8.0 V.
     EXPECT_NE(chart.find("<c:v>34.56</c:v>"), std::string::npos);
     const std::string book = zip_part(saved, "xl/workbook.xml");

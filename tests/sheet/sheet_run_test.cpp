@@ -6,18 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "companions/chart_plan.hpp"
 #include "companions/table_text.hpp"
-#include "support/sheet_tables.hpp"
+#include "support/run_files.hpp"
 #include "support/tool_runner.hpp"
 #include "words/companion_help.hpp"
 
 namespace mosfet::sheet {
 namespace {
+
+using e2e::occurrences;
+using e2e::parameter_file_bytes;
+using e2e::rare_texts_table;
+using e2e::table_bytes;
+using e2e::write_run_files;
+using e2e::zip_part;
 
 using companions::NumberText;
 using companions::read_number_text;
@@ -70,13 +80,26 @@ TEST(SheetRun, WritesTheWorkbookOfTheDefaultTableBesideIt) {
     EXPECT_LT(curves, table_sheet);
     EXPECT_LT(table_sheet, parameter_sheet);
 
+    // The highest gate voltage first, each curve in the colour of its place on one scale, the
+    // Bound dashed and last; the x axis from 0 to the last drain voltage, the y axis from 0.
     const std::string chart = zip_part(book, "xl/charts/chart1.xml");
     EXPECT_EQ(occurrences(chart, "<c:ser>"), 8U);
-    EXPECT_EQ(occurrences(chart, "<c:v>VG = "), 7U);
-    EXPECT_EQ(occurrences(chart, "<c:v>Edge of saturation (Bound)</c:v>"), 1U);
+    EXPECT_EQ(e2e::element_texts(chart, "c:v"),
+              (std::vector<std::string>{"8 V", "7 V", "6 V", "5 V", "4 V", "3 V", "2 V",
+                                        "Edge of saturation (Bound)"}));
+    const std::vector<companions::Colour> colours = companions::sequential_colours(7);
+    std::size_t at = 0;
+    for (auto colour = colours.rbegin(); colour != colours.rend(); ++colour) {
+        std::array<char, 7> hex{};
+        std::snprintf(hex.data(), hex.size(), "%06X", *colour);
+        at = chart.find("<a:srgbClr val=\"" + std::string(hex.data()) + "\"/>", at);
+        EXPECT_NE(at, std::string::npos) << hex.data();
+    }
+    EXPECT_NE(chart.find("<a:prstDash val=\"dash\"/>", at), std::string::npos);
     EXPECT_NE(chart.find("<c:f>Table!$B$2:$B$63</c:f>"), std::string::npos)
         << "the Bound series covers the rows up to VD = 6 only";
     EXPECT_NE(chart.find("<c:f>Table!$I$2:$I$77</c:f>"), std::string::npos);
+    EXPECT_NE(chart.find("<c:max val=\"20\"/><c:min val=\"0\"/>"), std::string::npos);
     EXPECT_NE(chart.find("Drain voltage VD (V)"), std::string::npos);
     EXPECT_NE(chart.find("Drain current ID (mA)"), std::string::npos);
     EXPECT_NE(chart.find("VT = 2 V, VA = 100 V, K = 0.8 mA/V\u00b2"), std::string::npos);
@@ -192,41 +215,7 @@ TEST(SheetRun, TheSameTableGivesTheSameBytesWithItsTimeAsTheCreationTime) {
 // A table that is missing, not a file, or not mosfet-vi's: refused with the file, the line and
 // the reason; nothing written, an earlier workbook kept as it was.
 TEST(SheetRun, RefusesEveryKindOfMalformedTableAndLeavesNothingBehind) {
-    const std::string header = "VD V,Bound, 2.0 V, 3.0 V\r\n";
-    const std::string row = "0.100000,0.800800E-02,0.000000,0.152152\r\n";
-    const struct {
-        std::string name;
-        std::string bytes;
-        std::string message;
-    } cases[] = {
-        {"empty", "", "MOSFET_transistor_vi.csv: is empty: a curve table starts with its header"},
-        {"not the header", "VD,ID\r\n" + row,
-         "MOSFET_transistor_vi.csv, line 1: the header is \"VD,ID\", not a curve table's: it "
-         "starts \"VD V,Bound\""},
-        {"a header group", "VD V,Bound, 2.0 V,3 V\r\n" + row,
-         "MOSFET_transistor_vi.csv, line 1: the header's column 4 is \"3 V\", not a gate voltage "
-         "as mosfet-vi writes it (\" 2.0 V\")"},
-        {"no curves", "VD V,Bound\r\n0.000000,\r\n",
-         "MOSFET_transistor_vi.csv, line 1: the table has no curves (NVGate is negative)"},
-        {"no rows", header, "MOSFET_transistor_vi.csv: has a header but no rows"},
-        {"too few cells", header + row + "7.00000,,0.000000\r\n",
-         "MOSFET_transistor_vi.csv, line 3: has 3 cells, the header names 4"},
-        {"too many cells", header + row + row.substr(0, row.size() - 2) + ",1.00000\r\n",
-         "MOSFET_transistor_vi.csv, line 3: has 5 cells, the header names 4"},
-        {"not a number", header + row + "7.00000,,0.000000,0.86x\r\n",
-         "MOSFET_transistor_vi.csv, line 3: column 4 is \"0.86x\", not a number as mosfet-vi "
-         "writes it"},
-        {"an empty current", header + "7.00000,,,0.856000\r\n",
-         "MOSFET_transistor_vi.csv, line 2: column 3 is empty"},
-        {"an empty line", header + row + "\r\n" + row,
-         "MOSFET_transistor_vi.csv, line 3: column 1 is empty"},
-        {"cut short", header + row + "7.00000,,0.000000,0.85",
-         "MOSFET_transistor_vi.csv, line 3: ends without a line break: the table is cut short"},
-        {"binary", header + std::string(600'000, 'x') + "\r\n",
-         "MOSFET_transistor_vi.csv, line 2: is longer than any line of a table that fits a "
-         "worksheet (524288 bytes)"},
-    };
-    for (const auto& c : cases) {
+    for (const e2e::DamagedTable& c : e2e::damaged_tables()) {
         SCOPED_TRACE(c.name);
         e2e::ScratchFolder folder;
         folder.write(table, c.bytes);
@@ -269,23 +258,28 @@ TEST(SheetRun, ATableNamedOnTheCommandLineGetsItsWorkbookBesideIt) {
               std::string::npos);
 }
 
+// The table is checked against the parameter file line by line, not by its header alone: new
+// K and VA with the same gate voltages are found on the table's third line.
 TEST(SheetRun, AParameterFileThatNoLongerMatchesIsToldAndLeftOut) {
     e2e::ScratchFolder folder;
     write_run_files(folder, parameters::default_parameters());
     parameters::RunParameters changed = parameters::default_parameters();
-    changed.VGDelta = 0.5;
+    changed.K_conductance_parameter = 0.002;
+    changed.V_DS_Early = 10.0;
     folder.write(parameters, parameter_file_bytes(changed));
     e2e::ToolRun run = run_sheet(folder);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, failure("MOSFET_input_data.txt no longer matches the table (the table's "
-                               "line 1 is not the one mosfet-vi writes from it; was the file "
+                               "line 3 is not the one mosfet-vi writes from it; was the file "
                                "edited after mosfet-vi ran?): the curves are named from the "
                                "table's header, and the workbook has no Parameters sheet; run "
                                "mosfet-vi again"));
     const std::string book = (folder / workbook).string();
     EXPECT_EQ(zip_part(book, "xl/workbook.xml").find("Parameters"), std::string::npos);
-    EXPECT_NE(zip_part(book, "xl/charts/chart1.xml").find("<c:v>VG = 2.0 V</c:v>"),
-              std::string::npos);
+    const std::string chart = zip_part(book, "xl/charts/chart1.xml");
+    EXPECT_NE(chart.find("<c:v>2.0 V</c:v>"), std::string::npos);
+    EXPECT_EQ(chart.find("VA = 10 V"), std::string::npos);
+    EXPECT_NE(chart.find("Drain-current curves of MOSFET_transistor_vi.csv"), std::string::npos);
 
     std::string unreadable = parameter_file_bytes(parameters::default_parameters());
     unreadable.replace(unreadable.find("                       6,NVGate"), 24,
@@ -299,37 +293,87 @@ TEST(SheetRun, AParameterFileThatNoLongerMatchesIsToldAndLeftOut) {
                                "sheet"));
 }
 
-TEST(SheetRun, OneCurveAndThreeHundredCurvesOneInTwoDrawnNamedPast100V) {
-    e2e::ScratchFolder folder;
-    parameters::RunParameters one = parameters::default_parameters();
-    one.NVGate = 0;
-    write_run_files(folder, one);
-    e2e::ToolRun run = run_sheet(folder);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, "Wrote MOSFET_transistor_vi.xlsx: 1 curve, 21 rows.\r\n");
-    std::string chart = zip_part((folder / workbook).string(), "xl/charts/chart1.xml");
-    EXPECT_EQ(occurrences(chart, "<c:ser>"), 2U);
-    EXPECT_NE(chart.find("<c:f>Table!$B$2</c:f>"), std::string::npos)
-        << "the one Bound value, at VD = 0";
+// At most 20 curves are drawn, the first and the last among them, the Bound on top: a family
+// of exactly 20 gets every one and 21 series, one of 21 or of 300 gets 20 of its curves.
+TEST(SheetRun, DrawsAtMostTwentyCurvesTheFirstAndTheLastAmongThem) {
+    const struct {
+        std::int32_t NVGate;
+        std::size_t series;
+        std::string highest;
+        bool thinned;
+    } cases[] = {
+        {0, 2, "2 V", false},
+        {19, 21, "21 V", false},
+        {20, 21, "22 V", true},
+        {299, 21, "301 V", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.NVGate);
+        e2e::ScratchFolder folder;
+        parameters::RunParameters p = parameters::default_parameters();
+        p.NVGate = c.NVGate;
+        p.VDDelta = 10.0;
+        p.VDmax = 400.0;
+        write_run_files(folder, p);
+        const e2e::ToolRun run = run_sheet(folder);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        const std::string chart = zip_part((folder / workbook).string(), "xl/charts/chart1.xml");
+        const std::vector<std::string> names = e2e::element_texts(chart, "c:v");
+        ASSERT_EQ(names.size(), c.series);
+        EXPECT_EQ(names.front(), c.highest);
+        EXPECT_EQ(names[names.size() - 2], "2 V");
+        EXPECT_EQ(names.back(), "Edge of saturation (Bound)");
+        EXPECT_EQ(chart.find("****"), std::string::npos);
+        EXPECT_EQ(
+            chart.find("curves drawn, the first and the last among them)") != std::string::npos,
+            c.thinned);
+    }
+}
 
-    parameters::RunParameters many = parameters::default_parameters();
-    many.VGDelta = 0.5;
-    many.NVGate = 299;
-    many.VDDelta = 10.0;
-    many.VDmax = 200.0;
-    write_run_files(folder, many);
-    run = run_sheet(folder);
-    EXPECT_EQ(run.exit_status, 0);
+// Run in one folder on a table in another: the parameter file beside the table names the curves;
+// the one in the working folder is not read, and nothing is written there.
+TEST(SheetRun, ReadsTheParameterFileBesideATableInAnotherFolder) {
+    e2e::ScratchFolder work;
+    std::string unreadable = parameter_file_bytes(parameters::default_parameters());
+    unreadable.replace(unreadable.find("                       6,NVGate"), 24,
+                       "                     6.0");
+    work.write(parameters, unreadable);
+    e2e::ScratchFolder run1;
+    parameters::RunParameters p = parameters::default_parameters();
+    p.VTransition = 0.7;
+    p.VGDelta = 0.25;
+    p.NVGate = 2;
+    write_run_files(run1, p);
+    const e2e::ToolRun run = run_sheet(work, {(run1 / table).string()});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    chart = zip_part((folder / workbook).string(), "xl/charts/chart1.xml");
-    EXPECT_EQ(occurrences(chart, "<c:ser>"), 152U) << "151 curves and the Bound";
-    EXPECT_NE(chart.find("<c:v>VG = 2.0 V</c:v>"), std::string::npos);
-    EXPECT_NE(chart.find("<c:v>VG = 150.0 V</c:v>"), std::string::npos);
-    EXPECT_NE(chart.find("<c:v>VG = 151.5 V</c:v>"), std::string::npos) << "the last curve";
-    EXPECT_EQ(chart.find("<c:v>VG = 2.5 V</c:v>"), std::string::npos) << "one in two";
-    EXPECT_EQ(chart.find("****"), std::string::npos);
-    EXPECT_NE(chart.find("(one curve in 2 of 300 drawn, the first and the last among them)"),
-              std::string::npos);
+    EXPECT_EQ(work.names(), std::vector<std::string>{parameters});
+    const std::string book = (run1 / workbook).string();
+    EXPECT_EQ(e2e::element_texts(zip_part(book, "xl/charts/chart1.xml"), "c:v"),
+              (std::vector<std::string>{"1.2 V", "0.95 V", "0.7 V", "Edge of saturation (Bound)"}));
+    EXPECT_NE(zip_part(book, "xl/workbook.xml").find("Parameters"), std::string::npos);
+}
+
+// A value --check marks is told on standard error, once, and noted in the Parameters sheet.
+TEST(SheetRun, AValueTheCheckMarksIsToldAndNotedBesideIt) {
+    e2e::ScratchFolder folder;
+    parameters::RunParameters typed = parameters::default_parameters();
+    typed.V_DS_Early = 1e-13;
+    write_run_files(folder, typed);
+    std::string bytes = folder.read(parameters);
+    bytes.replace(bytes.find("0.100000000000000E-12"), 21, "100                  ");
+    folder.write(parameters, bytes);
+    const e2e::ToolRun run = run_sheet(folder);
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string mark =
+        "\"100\" reads as 0.100000000000000E-12: without a decimal point the digits have 15 "
+        "implied decimals; type \"100.\" for 100.000000000000";
+    EXPECT_EQ(run.err, failure("MOSFET_input_data.txt, line 3, V_DS_Early: " + mark));
+    const std::string sheet = zip_part((folder / workbook).string(), "xl/worksheets/sheet2.xml");
+    EXPECT_NE(sheet.find("<t>Note</t>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"E3\" t=\"inlineStr\"><is><t>" + mark + "</t>"), std::string::npos)
+        << sheet;
 }
 
 TEST(SheetRun, TheWidestTableThatFitsIsWrittenTheNextIsRefusedBeforeAnything) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "parameters/parameter_table.hpp"
@@ -85,6 +86,16 @@ TEST(PlanWords, MarkATableThatRunsPastVDmaxOrHeaderCellsThatOverflow) {
         const std::string text = joined_lines(words.lines);
         EXPECT_EQ(text.substr(text.find('\n') + 1), c.mark);
     }
+    // VDmax exactly NVGate x VGDelta: the table ends at VDmax, its last row at 6 V, and the
+    // saturation boundary is no mark.
+    const table::PlannedTable at_the_boundary = planned(1.0, 6, 1.0, 6.0);
+    EXPECT_EQ(plan_words(at_the_boundary).marks, 0);
+    double last_VD = -1.0;
+    table::run_sweep(at_the_boundary.plan.sweep, 1.0, 6.0,
+                     [&](const table::TableRow& row) { last_VD = row.VD; });
+    EXPECT_EQ(last_VD, 6.0);
+    EXPECT_EQ(plan_words(planned(1.0, 6, 1.0, std::nextafter(6.0, 0.0))).marks, 1);
+
     // 2 + 9 x 10.75 = 98.75 V: the last header cell still holds it.
     EXPECT_EQ(plan_words(planned(10.75, 9, 1.0, 200.0)).marks, 0);
 }

@@ -57,7 +57,27 @@ TEST(FieldReport, MarksWhatWasMostLikelyNotMeant) {
         {"blank field", field_line(""), VTransition, "", "0.000000000000000", ""},
         {"a lone minus", field_line("-"), VTransition, "-", "0.000000000000000", ""},
         {"infinity", field_line("Inf"), VTransition, "Inf", "INF", ""},
-        {"blanks inside", field_line("2 . 5"), VTransition, "2 . 5", "2.50000000000000", ""},
+        // Blanks between the characters of a number are skipped: a value typed in front of the
+        // old one runs into it; blanks around the number are no mark.
+        {"blanks inside", field_line("2 . 5"), VTransition, "2 . 5", "2.50000000000000",
+         "\"2 . 5\" reads as 2.50000000000000: the blanks inside a number are skipped; if a "
+         "new value was typed before the old one, delete the old one"},
+        {"a new value before the old", field_line("0.7  2.00000000000000"), VTransition,
+         "0.7  2.00000000000000", "0.720000000000000",
+         "\"0.7  2.00000000000000\" reads as 0.720000000000000: the blanks inside a number are "
+         "skipped; if a new value was typed before the old one, delete the old one"},
+        {"a new maximum before the old", field_line("5.   20.0000000000000"), VTransition,
+         "5.   20.0000000000000", "5.20000000000000",
+         "\"5.   20.0000000000000\" reads as 5.20000000000000: the blanks inside a number are "
+         "skipped; if a new value was typed before the old one, delete the old one"},
+        {"a thousands gap", field_line("1 000."), VTransition, "1 000.", "1000.00000000000",
+         "\"1 000.\" reads as 1000.00000000000: the blanks inside a number are skipped; if a "
+         "new value was typed before the old one, delete the old one"},
+        {"an integer with a gap", field_line("1 2"), NVGate, "1 2", "12",
+         "\"1 2\" reads as 12: the blanks inside a number are skipped; if a new value was "
+         "typed before the old one, delete the old one"},
+        {"blanks around only", "   2.5        ,comment", VTransition, "2.5", "2.50000000000000",
+         ""},
         {"blank field, comment after column 25", line_with("comment 2.0", 27), VTransition, "",
          "0.000000000000000", ""},
 

@@ -69,19 +69,18 @@ TEST(ReadingReport, ListsEachParameterWithItsMarks) {
     const ReadingReport report =
         reading_report(reading_of("h\r\n2.0\r\n100\r\n0.0008\r\n1.0\r\n6\r\n1.0\r\n20.0\r\n\r\n"));
     EXPECT_EQ(report.marks, 1);
-    EXPECT_EQ(
-        joined_lines(report.lines),
-        "MOSFET_input_data.txt, as a run reads it:\n"
-        "  parameter               typed in columns 1 to 25    read as\n"
-        "  VTransition             \"2.0\"                       2.00000000000000 V\n"
-        "  V_DS_Early              \"100\"                       0.100000000000000E-12 V\n"
-        "    ! \"100\" reads as 0.100000000000000E-12: without a decimal point the digits\n"
-        "      have 15 implied decimals; type \"100.\" for 100.000000000000\n"
-        "  K_conductance_parameter \"0.0008\"                    0.800000000000000E-03 A/V^2\n"
-        "  VGDelta                 \"1.0\"                       1.00000000000000 V\n"
-        "  NVGate                  \"6\"                         6\n"
-        "  VDDelta                 \"1.0\"                       1.00000000000000 V\n"
-        "  VDmax                   \"20.0\"                      20.0000000000000 V\n");
+    EXPECT_EQ(joined_lines(report.lines),
+              "MOSFET_input_data.txt, as a run reads it:\n"
+              "  parameter               typed in columns 1 to 25   read as\n"
+              "  VTransition             \"2.0\"                      2.00000000000000 V\n"
+              "  V_DS_Early              \"100\"                      0.100000000000000E-12 V\n"
+              "    ! \"100\" reads as 0.100000000000000E-12: without a decimal point the digits\n"
+              "      have 15 implied decimals; type \"100.\" for 100.000000000000\n"
+              "  K_conductance_parameter \"0.0008\"                   0.800000000000000E-03 A/V^2\n"
+              "  VGDelta                 \"1.0\"                      1.00000000000000 V\n"
+              "  NVGate                  \"6\"                        6\n"
+              "  VDDelta                 \"1.0\"                      1.00000000000000 V\n"
+              "  VDmax                   \"20.0\"                     20.0000000000000 V\n");
 }
 
 TEST(ReadingReport, StopsWhereTheRunStopsAndSaysWhy) {
@@ -108,9 +107,27 @@ TEST(DefaultsReport, ShowsTheValuesAFirstRunWrites) {
     const ReadingReport report = defaults_report();
     EXPECT_EQ(report.marks, 0);
     ASSERT_EQ(report.lines.size(), 8U);
-    EXPECT_EQ(
-        report.lines[3],
-        "  K_conductance_parameter \"0.800000000000000E-03\"     0.800000000000000E-03 A/V^2");
+    EXPECT_EQ(report.lines[3],
+              "  K_conductance_parameter \"0.800000000000000E-03\"    0.800000000000000E-03 A/V^2");
+}
+
+// A terminal of 80 columns shows every line whole: the defaults' longest line takes all 80, and
+// a value that would reach past them goes on the next line, in its column.
+TEST(ReadingReport, NoLineIsWiderThanATerminal) {
+    for (const std::string& line : defaults_report().lines) {
+        EXPECT_LE(line.size(), report_width) << line;
+    }
+    EXPECT_EQ(defaults_report().lines[3].size(), report_width);
+
+    const std::string long_field = "0.000800000000000000000000";  // 26 characters: cut at 25
+    const ReadingReport report =
+        reading_report(reading_of("header\n2.0\n100.\n" + long_field + "\n1.\n6\n1.\n20.\n\n"));
+    ASSERT_GE(report.lines.size(), 6U);
+    EXPECT_EQ(report.lines[4], "  K_conductance_parameter \"0.00080000000000000000000\"");
+    EXPECT_EQ(report.lines[5], std::string(53, ' ') + "0.800000000000000E-03 A/V^2");
+    for (const std::string& line : report.lines) {
+        EXPECT_LE(line.size(), report_width) << line;
+    }
 }
 
 }  // namespace
