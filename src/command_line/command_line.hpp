@@ -38,6 +38,8 @@ enum class UsageErrorKind { unknown_option, missing_value };
 struct UsageError {
     UsageErrorKind kind = UsageErrorKind::unknown_option;
     std::string word;  // the option as typed
+    // For an unknown option, the one it most likely meant (see meant_option).
+    std::optional<std::string_view> suggestion;
 };
 
 struct CommandLine {
@@ -57,6 +59,19 @@ CommandLine parse_command_line(std::span<const char* const> words,
 
 // The long option names a program takes, for the words of a usage error.
 std::vector<std::string_view> option_names(std::span<const OptionSpec> options);
+
+// The option a mistyped word most likely meant: one whose name, dashes apart, it spells in
+// another case, or misses by one letter (left out, added, changed, or two swapped); a name of
+// five letters or more by two. Nothing when no option is that near, or two are.
+//   "--chek" -> "--check";  "--CHECK" -> "--check";  "-check" -> "--check";  "check" ->
+//   "--check";  "--versoin" -> "--version";  "-c" -> nothing;  "--frobnicate" -> nothing
+std::optional<std::string_view> meant_option(std::string_view word,
+                                             std::span<const OptionSpec> options);
+
+// The option a bare word names without its dashes, exactly: "check" -> "--check"; "-h" and
+// "chek" -> nothing.
+std::optional<std::string_view> option_named_by(std::string_view word,
+                                                std::span<const OptionSpec> options);
 
 // The platform's own rules, decided in command_line_posix.cpp or command_line_windows.cpp: the
 // help word of the platform ("/?" on Windows, none elsewhere), and whether a word has the shape

@@ -171,6 +171,14 @@ int run_plot(std::span<const char* const> arguments, PlotCalls calls) {
         return refuse_usage(calls.streams,
                             words::one_table_at_a_time(line.operands[0], line.operands[1]));
     }
+    // "help" where no table has the name: the option was meant.
+    if (!line.operands.empty()) {
+        const std::string& word = line.operands[0];
+        const auto option = command_line::option_named_by(word, plot_options);
+        if (option && !calls.files.probe_for_reading(word)) {
+            return refuse_usage(calls.streams, words::bare_option(word, *option));
+        }
+    }
     Options options;
     options.table = line.operands.empty() ? std::string(table::table_file_name) : line.operands[0];
     options.prefix =

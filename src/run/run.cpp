@@ -69,11 +69,30 @@ int print_text(files::FileCalls& files, files::StandardStreams& streams,
 }
 
 int refuse_usage(files::FileCalls& files, files::StandardStreams& streams,
-                 const std::string& argument) {
+                 const ToolCommand& command) {
     files::Channels channels(files, streams);
     return run_to_end(channels, [&] {
-        channels.write_error_line(words::usage_error_line(words::printable(argument)));
+        channels.write_error_line(
+            words::usage_error_line(words::printable(command.unknown_option), command.suggestion));
         return usage_error_status;
+    });
+}
+
+// A word that names an option without its dashes ("check") and no file: most likely the option
+// was meant, and a run would replace the table. A file by that name was dropped onto the
+// program, which then runs as ever.
+int refuse_bare_option(files::FileCalls& files, files::StandardStreams& streams,
+                       const ToolCommand& command) {
+    files::Channels channels(files, streams);
+    return run_to_end(channels, [&]() -> int {
+        for (const std::string& word : command.option_names_without_dashes) {
+            if (!channels.file_exists(word)) {
+                channels.write_error_line(words::bare_option_line(
+                    words::printable(word), *command_line::option_named_by(word, tool_options)));
+                return usage_error_status;
+            }
+        }
+        return 0;
     });
 }
 
@@ -86,6 +105,11 @@ int run(files::FileCalls& files, files::StandardStreams& streams) {
 
 int run_command(const ToolCommand& command, files::FileCalls& files,
                 files::StandardStreams& streams) {
+    if (command.command != Command::usage_error && !command.option_names_without_dashes.empty()) {
+        if (const int status = refuse_bare_option(files, streams, command); status != 0) {
+            return status;
+        }
+    }
     switch (command.command) {
         case Command::help:
             return print_text(files, streams, words::help_lines);
@@ -94,7 +118,7 @@ int run_command(const ToolCommand& command, files::FileCalls& files,
         case Command::check:
             return check(files, streams);
         case Command::usage_error:
-            return refuse_usage(files, streams, command.unknown_option);
+            return refuse_usage(files, streams, command);
         case Command::run:
             break;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "command_line/command_line.hpp"
 
@@ -12,8 +14,10 @@
 //   (nothing), "file.txt", "-", "" -> run
 //   "--help", "-h" -> help ("/?" too on Windows)      "--version" -> version
 //   "--check" -> check         "--check", "--help" -> check (the first option counts)
-//   "--chek", "-c", "--CHECK", "--check", "-x" -> usage error naming that option (on Windows
-//   "/check" too)
+//   "--chek", "-c", "--CHECK", "-x" -> usage error naming that option, and the option it most
+//   likely meant ("--chek": "--check"); on Windows "/check" too
+//   "check", "help", "version" -> a word the run must look at: a file of that name is dropped
+//   onto the program, no file of that name a usage error that suggests the option
 
 namespace mosfet::run {
 
@@ -21,7 +25,11 @@ enum class Command { run, help, version, check, usage_error };
 
 struct ToolCommand {
     Command command = Command::run;
-    std::string unknown_option;  // for a usage error: the first option that is none
+    std::string unknown_option;             // for a usage error: the first option that is none
+    std::optional<std::string> suggestion;  // the option it most likely meant
+    // Words that are an option's name without its dashes: usage errors unless a file has the
+    // name (the run looks).
+    std::vector<std::string> option_names_without_dashes;
 };
 
 inline constexpr command_line::OptionSpec tool_options[] = {

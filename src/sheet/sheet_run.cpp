@@ -138,6 +138,14 @@ int run_sheet(std::span<const char* const> arguments, SheetCalls calls) {
     if (!line.operands.empty() && line.operands[0].empty()) {
         return refuse_usage(calls.streams, words::empty_table_name());
     }
+    // "help" where no table has the name: the option was meant.
+    if (!line.operands.empty()) {
+        const std::string& word = line.operands[0];
+        const auto option = command_line::option_named_by(word, sheet_options);
+        if (option && !calls.files.probe_for_reading(word)) {
+            return refuse_usage(calls.streams, words::bare_option(word, *option));
+        }
+    }
     const std::string path =
         line.operands.empty() ? std::string(table::table_file_name) : line.operands[0];
     try {

@@ -140,7 +140,13 @@ std::string usage_error(const command_line::UsageError& error) {
     if (error.kind == command_line::UsageErrorKind::missing_value) {
         return "option " + quoted(error.word) + " needs a value";
     }
-    return "unknown option " + quoted(error.word);
+    return "unknown option " + quoted(error.word) +
+           (error.suggestion ? "; did you mean " + std::string(*error.suggestion) + "?" : "");
+}
+
+std::string bare_option(std::string_view word, std::string_view option) {
+    return quoted(word) + " is no option, and no table has that name; did you mean " +
+           std::string(option) + "?";
 }
 
 std::string one_table_at_a_time(std::string_view first, std::string_view second) {

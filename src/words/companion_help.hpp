@@ -24,8 +24,13 @@ std::vector<std::string> plot_help_lines();
 std::vector<std::string> plot_version_lines();
 std::vector<std::string> plot_usage_hint_lines();
 
-// The usage error: "unknown option \"-x\"", "option \"-o\" needs a value".
+// The usage error: "unknown option \"-x\"", "unknown option \"--hepl\"; did you mean --help?",
+// "option \"-o\" needs a value".
 std::string usage_error(const command_line::UsageError& error);
+
+// A table named as an option without its dashes, where no file has the name:
+// "\"help\" is no option, and no table has that name; did you mean --help?"
+std::string bare_option(std::string_view word, std::string_view option);
 
 // More than one table named: "one table at a time: \"a.csv\" and \"b.csv\"".
 std::string one_table_at_a_time(std::string_view first, std::string_view second);

@@ -69,8 +69,16 @@ std::vector<std::string> version_lines() {
     };
 }
 
-std::string usage_error_line(const std::string& argument) {
-    return "mosfet-vi: unknown option \"" + argument + "\"; mosfet-vi --help lists the options";
+std::string usage_error_line(const std::string& argument,
+                             const std::optional<std::string>& suggestion) {
+    return "mosfet-vi: unknown option \"" + argument + "\"; " +
+           (suggestion ? "did you mean " + *suggestion + "? " : "") +
+           "mosfet-vi --help lists the options";
+}
+
+std::string bare_option_line(const std::string& word, std::string_view option) {
+    return "mosfet-vi: \"" + word + "\" is no option, and no file has that name; did you mean " +
+           std::string(option) + "? mosfet-vi --help lists the options";
 }
 
 }  // namespace mosfet::words

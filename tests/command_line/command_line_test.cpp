@@ -77,5 +77,62 @@ TEST(CommandLine, TheFirstOfSomeOptionsAndTheLastValue) {
     EXPECT_FALSE(parse_command_line({}, options).value_of("--output").has_value());
 }
 
+constexpr OptionSpec tool_like[] = {
+    {"--help", 'h', false},
+    {"--version", '\0', false},
+    {"--check", '\0', false},
+    {"--spice", '\0', false},
+};
+
+TEST(MeantOption, TheOptionAMistypedWordIsALetterOrTwoAwayFrom) {
+    const struct {
+        const char* word;
+        const char* meant;  // "" for none
+    } cases[] = {
+        {"--chek", "--check"},
+        {"--chekc", "--check"},
+        {"--CHECK", "--check"},
+        {"-check", "--check"},
+        {"check", "--check"},
+        {"/check", "--check"},
+        {"--ckeck", "--check"},
+        {"--versoin", "--version"},
+        {"--verison", "--version"},
+        {"--hlep", "--help"},
+        {"--spcie", "--spice"},
+        {"--help", "--help"},
+        {"-c", ""},
+        {"-x", ""},
+        {"--frobnicate", ""},
+        {"--checks-all", ""},
+        {"--", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(meant_option(c.word, tool_like).value_or(""), c.meant);
+    }
+    // The parser names it with the unknown option.
+    const std::vector<const char*> words = {"--chek"};
+    const CommandLine line = parse_command_line(words, tool_like);
+    ASSERT_TRUE(line.error);
+    EXPECT_EQ(line.error->suggestion.value_or(""), "--check");
+}
+
+TEST(MeantOption, NothingWhenTwoOptionsAreAsNear) {
+    constexpr OptionSpec near_twins[] = {{"--cat", '\0', false}, {"--car", '\0', false}};
+    EXPECT_FALSE(meant_option("--caX", near_twins));
+    EXPECT_EQ(meant_option("--cats", near_twins).value_or(""), "--cat");
+}
+
+TEST(OptionNamedBy, AWordThatIsAnOptionsNameWithoutItsDashes) {
+    EXPECT_EQ(option_named_by("check", tool_like).value_or(""), "--check");
+    EXPECT_EQ(option_named_by("spice", tool_like).value_or(""), "--spice");
+    EXPECT_FALSE(option_named_by("chek", tool_like));
+    EXPECT_FALSE(option_named_by("h", tool_like));
+    EXPECT_FALSE(option_named_by("--check", tool_like));
+    EXPECT_FALSE(option_named_by("", tool_like));
+}
+
 }  // namespace
 }  // namespace mosfet::command_line

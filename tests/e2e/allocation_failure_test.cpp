@@ -79,8 +79,8 @@ ToolRun run_failing_allocation(const Setting& setting, long n) {
     return run_in_child(folder, [n, &setting] {
         files::Platform platform;
         allocations_before_failure = n;
-        const int status =
-            run::run_command({setting.command, ""}, platform.files(), platform.streams());
+        const int status = run::run_command({setting.command, "", std::nullopt, {}},
+                                            platform.files(), platform.streams());
         // Fewer than n + 1 allocations: nothing failed, and no later n makes anything fail.
         return allocations_before_failure >= 0 ? every_allocation_tried : status;
     });

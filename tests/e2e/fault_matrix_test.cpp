@@ -82,7 +82,7 @@ ToolRun run_with_injected_fault(const ScratchFolder& folder, const files::Inject
                                 run::Command command = run::Command::run) {
     return run_in_child(folder, [&fault, command] {
         files::FailingFiles system(fault);
-        return run::run_command({command, ""}, system, system.streams());
+        return run::run_command({command, "", std::nullopt, {}}, system, system.streams());
     });
 }
 

@@ -95,14 +95,21 @@ TEST(HelpAndVersion, LeaveTheFilesOfEarlierRunsAsTheyWere) {
 TEST(UnknownOption, IsAUsageErrorThatTouchesNoFile) {
     // "-\u00fc" (an option of "ü"): the message names it in UTF-8 on every platform, also on
     // Windows, where main's own words are in the ANSI code page.
-    std::vector<std::vector<std::string>> mistakes = {
-        {"--chek"},   {"-c"}, {"--CHECK"}, {"file.txt", "-x"}, {"--check", "--verbose"},
-        {"-\xc3\xbc"}};
+    // The option a mistyped word most likely meant is suggested; a word far from every option
+    // is only named.
+    struct Mistake {
+        std::vector<std::string> arguments;
+        std::string suggestion;
+    };
+    std::vector<Mistake> mistakes = {{{"--chek"}, "--check"},        {{"-c"}, ""},
+                                     {{"--CHECK"}, "--check"},       {{"file.txt", "-x"}, ""},
+                                     {{"--check", "--verbose"}, ""}, {{"--versoin"}, "--version"},
+                                     {{"-check"}, "--check"},        {{"-\xc3\xbc"}, ""}};
 #if defined(_WIN32)
-    mistakes.push_back({"/check"});
-    mistakes.push_back({"-?"});
+    mistakes.push_back({{"/check"}, "--check"});
+    mistakes.push_back({{"-?"}, ""});
 #endif
-    for (const std::vector<std::string>& arguments : mistakes) {
+    for (const auto& [arguments, suggestion] : mistakes) {
         const std::string& wrong = arguments.back();
         SCOPED_TRACE(wrong);
         ScratchFolder folder;
@@ -114,9 +121,33 @@ TEST(UnknownOption, IsAUsageErrorThatTouchesNoFile) {
         const ToolRun run = run_tool(folder, with_arguments(arguments));
         EXPECT_EQ(run.exit_status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "mosfet-vi: unknown option \"" + wrong +
-                               "\"; mosfet-vi --help lists the options\r\n");
+        EXPECT_EQ(run.err, "mosfet-vi: unknown option \"" + wrong + "\"; " +
+                               (suggestion.empty() ? "" : "did you mean " + suggestion + "? ") +
+                               "mosfet-vi --help lists the options\r\n");
         EXPECT_EQ(contents(folder), before);
+    }
+}
+
+// An option's name typed without its dashes ("mosfet-vi check") would run the tool and replace
+// the table: a usage error that suggests the option, unless a file has that name (a file dropped
+// onto the program, which then runs as ever).
+TEST(UnknownOption, AnOptionsNameWithoutItsDashesIsAUsageErrorUnlessAFileHasIt) {
+    for (const std::string word : {"check", "help", "version"}) {
+        SCOPED_TRACE(word);
+        ScratchFolder folder;
+        folder.write(curve_table, earlier_table);
+        ToolRun run = run_tool(folder, with_arguments({word}));
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "mosfet-vi: \"" + word +
+                               "\" is no option, and no file has that name; did you mean --" +
+                               word + "? mosfet-vi --help lists the options\r\n");
+        EXPECT_EQ(folder.names(), std::vector<std::string>{curve_table});
+
+        folder.write(word, "a file dropped onto the program");
+        run = run_tool(folder, with_arguments({word}));
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.out, " Normal exit.\r\n");
     }
 }
 

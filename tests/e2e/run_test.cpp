@@ -114,8 +114,9 @@ TEST(Run, IgnoresArgumentsThatAreNoOption) {
     ScratchFolder plain;
     ScratchFolder with_arguments;
     table_of_successful_run(plain);
-    const std::vector<std::string> words = {"file.txt", "check", "-", "--",
+    const std::vector<std::string> words = {"file.txt", "-", "--", "check",
                                             "C:\\Users\\me\\MOSFET_input_data.txt"};
+    with_arguments.write("check", "a file named as an option, dropped onto the program");
     const ToolRun run = run_tool(with_arguments, with_arguments_given(words));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, normal_exit);

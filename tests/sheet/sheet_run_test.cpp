@@ -468,6 +468,22 @@ TEST(SheetRun, HelpVersionAndUsageErrorsFollowMosfetVi) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               failure("unknown option \"--frobnicate\"") + crlf(words::sheet_usage_hint_lines()));
+    run = run_sheet(folder, {"--hepl"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, failure("unknown option \"--hepl\"; did you mean --help?") +
+                           crlf(words::sheet_usage_hint_lines()));
+    // An option's name without its dashes is the option, unless a table has that name.
+    run = run_sheet(folder, {"help"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, failure("\"help\" is no option, and no table has that name; did you mean "
+                               "--help?") +
+                           crlf(words::sheet_usage_hint_lines()));
+    folder.write("version", table_bytes(parameters::default_parameters()));
+    run = run_sheet(folder, {"version"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_TRUE(folder.exists("version.xlsx"));
+    fs::remove(folder / "version");
+    fs::remove(folder / "version.xlsx");
     e2e::RunOptions no_output = e2e::with_file_size_limit(write_limit);
     no_output.standard_output_to_full_device = true;
     run = run_sheet(folder, {"--help"}, no_output);
