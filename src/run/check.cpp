@@ -115,6 +115,23 @@ int check_steps(files::Channels& channels) {
 
 }  // namespace
 
+void explain_in_window(files::FileCalls& files, files::StandardStreams& streams, int run_status) {
+    files::Channels channels(files, streams);
+    // A window that closes anyway: a failure to say more changes nothing.
+    static_cast<void>(run_to_end(channels, [&] {
+        if (!channels.file_exists(parameter_file_name)) {
+            return channels.end_run();
+        }
+        const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
+        const std::vector<std::string> lines = files::within(
+            report_statement, [&] { return words::window_explanation(reading, run_status != 0); });
+        if (!lines.empty()) {
+            show(channels, lines);
+        }
+        return channels.end_run();
+    }));
+}
+
 int check(files::FileCalls& files, files::StandardStreams& streams) {
     files::Channels channels(files, streams);
     return run_to_end(channels, [&] { return check_steps(channels); });

@@ -16,4 +16,11 @@ inline constexpr int check_status_marked = 1;
 // (or when the report cannot be written).
 int check(files::FileCalls& files, files::StandardStreams& streams);
 
+// After a run in a console window of its own (a double-click), before the window waits for
+// Enter: what --check says of the parameter file, on standard output, when the run failed
+// (`run_status` not 0) or a value of the file is marked. The parameter file, its line, the
+// parameter and the reading in words follow the run's own lines; nothing when there is no
+// parameter file, or nothing to say.
+void explain_in_window(files::FileCalls& files, files::StandardStreams& streams, int run_status);
+
 }  // namespace mosfet::run

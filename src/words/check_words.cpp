@@ -9,6 +9,7 @@
 #include "table/table_format.hpp"
 #include "usage_notes/usage_notes.hpp"
 #include "words/diagnostic.hpp"
+#include "words/reading_report.hpp"
 #include "words/text.hpp"
 
 namespace mosfet::words {
@@ -102,6 +103,24 @@ std::vector<std::string> cannot_open_lines() {
 
 std::string marks_note() {
     return "Marked with ! : a run reads these values as shown.";
+}
+
+std::vector<std::string> window_explanation(const parameters::ParameterReading& reading,
+                                            bool run_failed) {
+    if (reading.failure && reading.failure->kind == parameters::ReadFailureKind::open) {
+        return {};
+    }
+    ReadingReport report = reading_report(reading);
+    if (!run_failed && report.marks == 0) {
+        return {};
+    }
+    if (reading.failure) {
+        report.lines.pop_back();  // "A run stops there, with this diagnostic ...": it is above
+    } else if (report.marks > 0) {
+        report.lines.push_back(marks_note());
+    }
+    report.lines.insert(report.lines.begin(), "");
+    return report.lines;
 }
 
 }  // namespace mosfet::words

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "parameters/parameter_reader.hpp"
 #include "table/table_plan.hpp"
 
 // The sentences of --check around the parameters it shows: what a run would do with the plan,
@@ -32,5 +33,12 @@ std::vector<std::string> cannot_open_lines();
 
 // After a report with marks.
 std::string marks_note();
+
+// What a double-clicked run's window shows after the run's own lines: the reading of the
+// parameter file as --check words it (its values and marks, or why a run stops reading), after
+// an empty line, when the run failed or a value is marked; else nothing. The diagnostic is
+// already above it, so it is not announced again.
+std::vector<std::string> window_explanation(const parameters::ParameterReading& reading,
+                                            bool run_failed);
 
 }  // namespace mosfet::words

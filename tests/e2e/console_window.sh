@@ -86,12 +86,17 @@ prepare_run() {
 }
 
 # What a run shows in its window, before the pause; its words that tell it in a terminal; and
-# the status it ends with.
+# the status it ends with. A refused run's window says, after the diagnostic, what --check says
+# of the parameter file (but the line that announces the diagnostic, which stands above it).
 shown_by_run() {
     case $1 in
         first) printf ' Normal exit.' ;;
-        refused) printf '%s\n%s\n%s' "? Run-Time Error:" "? Illegal character in numeric input" \
-                     "? READ(UNIT=11,..." ;;
+        refused)
+            printf '%s\n%s\n%s\n\n' "? Run-Time Error:" "? Illegal character in numeric input" \
+                "? READ(UNIT=11,..."
+            (cd "$folder" && "${wine_run[@]}" "$program" --check 2> /dev/null || true) |
+                tr -d '\r' | sed '$d'
+            ;;
     esac
 }
 telling_words() {

@@ -11,11 +11,41 @@
 #include <string>
 #include <vector>
 
+#include "files/system.hpp"
+#include "run/check.hpp"
 #include "support/run_expectations.hpp"
 #include "support/tool_runner.hpp"
 
 namespace mosfet::e2e {
 namespace {
+
+// What a double-clicked run's window shows after the run: the reading in words after a failure,
+// nothing after a clean run or without a parameter file.
+TEST(WindowExplanation, FollowsAFailedRunWithTheCheckWordsOfItsParameterFile) {
+    const auto explained = [](const ScratchFolder& folder, int run_status) {
+        return run_in_child(folder, [run_status] {
+            files::Platform platform;
+            run::explain_in_window(platform.files(), platform.streams(), run_status);
+            return 0;
+        });
+    };
+    ScratchFolder folder;
+    folder.write(parameter_file,
+                 parameter_file_with({"2.0", "100.0", "0.0008", "1.0", "6.0", "1.0", "20.0"}));
+    ToolRun shown = explained(folder, 255);
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out.substr(0, 47), "\r\nMOSFET_input_data.txt, as a run reads it:\r\n  ");
+    EXPECT_NE(shown.out.find("line 6, NVGate: \"6.0\": an integer takes no decimal point\r\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{parameter_file});
+
+    folder.write(parameter_file, parameter_file_with(default_fields));
+    EXPECT_EQ(explained(folder, 0).out, "");
+    ScratchFolder empty;
+    EXPECT_EQ(explained(empty, 255).out, "");
+    EXPECT_TRUE(empty.names().empty());
+}
 
 TEST(LaterRun, StopsAtAReadOnlyParameterFile) {
     ScratchFolder folder;

@@ -8,6 +8,7 @@
 
 #include "parameters/parameter_table.hpp"
 #include "support/joined_lines.hpp"
+#include "support/reading_of.hpp"
 #include "table/curve_table.hpp"
 
 namespace mosfet::words {
@@ -118,6 +119,32 @@ TEST(PlanWords, CountALargeTablesRowsAndEstimateItsSize) {
     EXPECT_NEAR(megabytes * 1e6, static_cast<double>(extent.bytes),
                 0.1 * static_cast<double>(extent.bytes))
         << line;
+}
+
+// What a double-clicked run's window shows after its own lines: the reading in words after a
+// failed run, the marks after a run that read a marked value, nothing else.
+TEST(WindowExplanation, TheReadingInWordsAfterAFailureOrAMark) {
+    const std::string fields_before_NVGate = "header\n2.0\n100.\n0.0008\n1.0\n";
+    const parameters::ParameterReading refused =
+        parameters::reading_of(fields_before_NVGate + "6.0\n1.0\n20.0\n\n");
+    const std::vector<std::string> after_failure = window_explanation(refused, true);
+    ASSERT_GE(after_failure.size(), 3U);
+    EXPECT_EQ(after_failure[0], "");
+    EXPECT_EQ(after_failure[1], "MOSFET_input_data.txt, as a run reads it:");
+    EXPECT_EQ(after_failure.back(), "line 6, NVGate: \"6.0\": an integer takes no decimal point");
+
+    const parameters::ParameterReading marked =
+        parameters::reading_of("header\n2.0\n100\n0.0008\n1.0\n6\n1.0\n20.0\n\n");
+    const std::vector<std::string> after_mark = window_explanation(marked, false);
+    const std::string text = joined_lines(after_mark);
+    EXPECT_NE(text.find("! \"100\" reads as 0.100000000000000E-12"), std::string::npos) << text;
+    EXPECT_EQ(after_mark.back(), "Marked with ! : a run reads these values as shown.");
+
+    const parameters::ParameterReading clean =
+        parameters::reading_of("header\n2.0\n100.\n0.0008\n1.0\n6\n1.0\n20.0\n\n");
+    EXPECT_TRUE(window_explanation(clean, false).empty());
+    // A run that failed after a clean reading (a full disk) gets the values all the same.
+    EXPECT_FALSE(window_explanation(clean, true).empty());
 }
 
 }  // namespace
