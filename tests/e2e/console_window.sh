@@ -27,7 +27,7 @@ data=$(dirname "$(realpath "$0")")/data
 if [ "$mode" = display ]; then
     for command in Xvfb xdotool; do
         if ! command -v "$command" > /dev/null; then
-            echo "no $command here (tools/install-deps installs it): no console window to check"
+            echo "no $command here (tools/install-deps --tests installs it): no console window to check"
             exit 77
         fi
     done

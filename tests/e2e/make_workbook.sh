@@ -3,7 +3,7 @@
 # beside both programs: started from another folder, it leaves the parameter file, the table and
 # the workbook there and opens the workbook with the program Windows has for .xlsx files, asking
 # for nothing. When a step fails, it says so after the programs' own words, waits for Enter and
-# exits with the failed step's status.
+# exits with the failed step's status; a failed mosfet-vi.exe is followed by what its --check says.
 #
 #   make_workbook.sh <Make workbook.cmd> <mosfet-vi.exe> <mosfet-vi-sheet.exe> <wine-run> <folder>
 #
@@ -107,9 +107,16 @@ run_case() {
             expected_names+="MOSFET_transistor_vi.xlsx|"
             ;;
         refused)
-            [ "$out" = $'\nNo workbook made: the lines above tell why.\n'"$press_enter" ] ||
+            local check_words
+            check_words=$(cd "$folder" && "${wine_run[@]}" ./mosfet-vi.exe --check 2> /dev/null |
+                tr -d '\r' || true)
+            [[ "$check_words" == *'line 6, NVGate: "6.0"'* ]] ||
+                fail "$name: --check said '$check_words'"
+            [ "$out" = $'\n'"$check_words"$'\n\nNo workbook made: the lines above tell why.\n'"$press_enter" ] ||
                 fail "$name: said '$out'"
-            [ "$err" = "$refused_words" ] || fail "$name: said on standard error '$err'"
+            # The run's diagnostic, then the one --check repeats below its last line.
+            [ "$err" = "$refused_words"$'\n'"$refused_words" ] ||
+                fail "$name: said on standard error '$err'"
             expected_names="MOSFET_input_data.txt|"
             ;;
     esac

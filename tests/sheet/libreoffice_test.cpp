@@ -1,6 +1,6 @@
 // The workbook in a real spreadsheet program: LibreOffice Calc, headless, converts its Table sheet
 // back to text and re-saves its chart, and the test reads what Calc made of them. Skipped when
-// soffice is not installed (tools/install-deps installs it).
+// soffice is not installed (tools/install-deps --tests installs it).
 
 #include <gtest/gtest.h>
 
