@@ -149,7 +149,14 @@ std::span<char> Channels::commit_line(std::int32_t channel, std::size_t count) {
     if (entry.count == output_buffer_size) {
         write_out_or_fail(entry);
     }
-    append(entry, "\r\n");
+    // Every row of a table ends here: the line end goes in place unless it straddles the buffer.
+    if (output_buffer_size - entry.count >= 2) {
+        entry.buffer[entry.count] = '\r';
+        entry.buffer[entry.count + 1] = '\n';
+        entry.count += 2;
+    } else {
+        append(entry, "\r\n");
+    }
     if (entry.console) {
         write_out_or_fail(entry);
     }
