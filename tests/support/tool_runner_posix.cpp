@@ -50,14 +50,20 @@ bool limit_resources(std::uint64_t file_bytes) {
     if (!limit_resources(options.file_size_limit.value_or(file_size_bound))) {
         child_fail();
     }
-    if (options.drop_privileges) {
-        const gid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-            setresuid(nobody, nobody, nobody) != 0) {
-            child_fail();
-        }
+    if (!options.drop_privileges) {
+        execv(argv[0], argv);
+        child_fail();
     }
-    execv(argv[0], argv);
+    // The program is opened while still root: a build in a folder that only root may enter
+    // (a checkout under /root) is still run by nobody, who then needs only the file's own
+    // execute permission.
+    const int program = open(argv[0], O_RDONLY | O_CLOEXEC);
+    const gid_t nobody = 65534;
+    if (program < 0 || setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+        setresuid(nobody, nobody, nobody) != 0) {
+        child_fail();
+    }
+    fexecve(program, argv, environ);
     child_fail();
 }
 
