@@ -202,8 +202,10 @@ for starter in "${starters[@]}"; do
         done
         # It waits: a few seconds on, it still runs. Only then is the window's text read:
         # console_text joins the console's process list while it reads, and a program that
-        # found two processes there would rightly not wait. Its run takes milliseconds.
-        sleep 3
+        # found two processes there would rightly not wait. Its run takes milliseconds, but
+        # Wine's start of a console program in a new window can take seconds on a loaded
+        # machine.
+        sleep 6
         if ! kill -0 "$job" 2> /dev/null; then
             wait_for_job
             fail "$what: ended without waiting for Enter, status $status: $(cat "$folder.log")"
@@ -228,6 +230,24 @@ $expected"
                 "$(cat "$folder.log")"
         check_files "$run" "$what"
     done
+done
+
+# From a console window: cmd.exe in a window of its own (as a double-clicked batch file or a
+# console a user opened) runs the program, which shares the console with it and never waits; the
+# window closes with cmd.exe, and the status is the run's.
+for run in "${runs[@]}"; do
+    what="$run run from cmd.exe in a console window, on a display"
+    new_folder
+    prepare_run "$run"
+    (cd "$folder" && ulimit -f $file_limit &&
+        exec timeout 120 "${wine_run[@]}" start /wait cmd /c mosfet-vi.exe > "$folder.log" 2>&1) &
+    job=$!
+    jobs_to_end+=("$job")
+    wait_for_job
+    [ "$status" = "$(status_of_run "$run")" ] ||
+        fail "$what: exit status $status, not $(status_of_run "$run") (124: it waited)" \
+            "$(cat "$folder.log")"
+    check_files "$run" "$what"
 done
 
 # From a pipe the program has no console; from a pseudo-terminal Wine makes that terminal its
@@ -261,4 +281,4 @@ done
 
 [ $failures -eq 0 ] || exit 1
 echo "in a console window of its own: the closing line or the diagnostic, then the wait for" \
-    "Enter, and the run's status once it came; from a pipe or a terminal no wait"
+    "Enter, and the run's status once it came; from cmd.exe's window, a pipe or a terminal no wait"
