@@ -11,6 +11,7 @@
 #include "companions/output_file.hpp"
 #include "companions/pending_file.hpp"
 #include "companions/progress.hpp"
+#include "companions/saying.hpp"
 #include "companions/table_reading.hpp"
 #include "plot/gnuplot_script.hpp"
 #include "plot/row_thinning.hpp"
@@ -22,7 +23,7 @@
 namespace mosfet::plot {
 namespace {
 
-constexpr std::string_view program = "mosfet-vi-plot: ";
+constexpr std::string_view program = "mosfet-vi-plot";
 
 constexpr command_line::OptionSpec plot_options[] = {
     {"--help", 'h', false},
@@ -31,31 +32,14 @@ constexpr command_line::OptionSpec plot_options[] = {
     {"--data", 'd', true},
 };
 
-std::string lines_text(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text.append(line).append("\r\n");
-    }
-    return text;
-}
-
 void tell(files::StandardStreams& streams, std::string_view message) {
-    static_cast<void>(
-        streams.write_standard_error(std::string(program) + std::string(message) + "\r\n"));
-}
-
-void print(files::StandardStreams& streams, const std::vector<std::string>& lines) {
-    const files::Transfer written = streams.write_standard_output(lines_text(lines));
-    if (written.error != 0) {
-        companions::Failure failure{companions::FailureKind::standard_output, {}};
-        failure.system_error = written.error;
-        throw failure;
-    }
+    companions::tell(streams, program, message);
 }
 
 int refuse_usage(files::StandardStreams& streams, const std::string& message) {
     tell(streams, message);
-    static_cast<void>(streams.write_standard_error(lines_text(words::plot_usage_hint_lines())));
+    static_cast<void>(
+        streams.write_standard_error(companions::lines_text(words::plot_usage_hint_lines())));
     return plot_usage_status;
 }
 
@@ -190,11 +174,11 @@ int run_plot(std::span<const char* const> arguments, PlotCalls calls) {
     }
     try {
         if (const auto option = line.first_of({"--help", "--version"})) {
-            print(calls.streams,
-                  *option == "--help" ? words::plot_help_lines() : words::plot_version_lines());
+            companions::print(calls.streams, *option == "--help" ? words::plot_help_lines()
+                                                                 : words::plot_version_lines());
             return 0;
         }
-        print(calls.streams, {draw(calls, options)});
+        companions::print(calls.streams, {draw(calls, options)});
         return 0;
     } catch (const companions::Failure& failure) {
         tell(calls.streams, words::companion_failure(failure));

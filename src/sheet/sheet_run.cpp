@@ -12,6 +12,7 @@
 #include "companions/failure.hpp"
 #include "companions/pending_file.hpp"
 #include "companions/progress.hpp"
+#include "companions/saying.hpp"
 #include "companions/table_reading.hpp"
 #include "sheet/table_sheet.hpp"
 #include "sheet/workbook.hpp"
@@ -23,7 +24,7 @@
 namespace mosfet::sheet {
 namespace {
 
-constexpr std::string_view program = "mosfet-vi-sheet: ";
+constexpr std::string_view program = "mosfet-vi-sheet";
 
 // The workbook library's limits are the spreadsheets' that the table describes.
 static_assert(table::worksheet_rows == LXW_ROW_MAX && table::worksheet_columns == LXW_COL_MAX);
@@ -38,31 +39,14 @@ constexpr command_line::OptionSpec sheet_options[] = {
     {"--version", '\0', false},
 };
 
-std::string lines_text(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text.append(line).append("\r\n");
-    }
-    return text;
-}
-
 void tell(files::StandardStreams& streams, std::string_view message) {
-    static_cast<void>(
-        streams.write_standard_error(std::string(program) + std::string(message) + "\r\n"));
-}
-
-void print(files::StandardStreams& streams, const std::vector<std::string>& lines) {
-    const files::Transfer written = streams.write_standard_output(lines_text(lines));
-    if (written.error != 0) {
-        companions::Failure failure{companions::FailureKind::standard_output, {}};
-        failure.system_error = written.error;
-        throw failure;
-    }
+    companions::tell(streams, program, message);
 }
 
 int refuse_usage(files::StandardStreams& streams, const std::string& message) {
     tell(streams, message);
-    static_cast<void>(streams.write_standard_error(lines_text(words::sheet_usage_hint_lines())));
+    static_cast<void>(
+        streams.write_standard_error(companions::lines_text(words::sheet_usage_hint_lines())));
     return sheet_usage_status;
 }
 
@@ -150,11 +134,12 @@ int run_sheet(std::span<const char* const> arguments, SheetCalls calls) {
         line.operands.empty() ? std::string(table::table_file_name) : line.operands[0];
     try {
         if (const auto option = line.first_of({"--help", "--version"})) {
-            print(calls.streams, *option == "--help" ? words::sheet_help_lines()
-                                                     : words::sheet_version_lines(LXW_VERSION));
+            companions::print(calls.streams, *option == "--help"
+                                                 ? words::sheet_help_lines()
+                                                 : words::sheet_version_lines(LXW_VERSION));
             return 0;
         }
-        print(calls.streams, {write_workbook(calls, path)});
+        companions::print(calls.streams, {write_workbook(calls, path)});
         return 0;
     } catch (const companions::Failure& failure) {
         tell(calls.streams, words::companion_failure(failure));
