@@ -48,10 +48,12 @@ if ! script -qec true /dev/null > /dev/null 2>&1; then
     exit 0
 fi
 printf -v command '%q ' "$@" "$sheet" "Jürgen/Messung Größe.csv"
-shown=$(script -qec "$command" /dev/null < /dev/null |
+status=0
+raw=$(script -qec "$command" /dev/null < /dev/null) || status=$?
+shown=$(printf '%s' "$raw" |
     sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1b\][^\x07]*\x07//g' | tr -d '\r ')
-if [[ "$shown" != *"WroteJürgen/MessungGröße.xlsx:7curves,76rows."* ]]; then
-    echo "in a terminal mosfet-vi-sheet showed: $shown" >&2
+if [ "$status" != 0 ] || [[ "$shown" != *"WroteJürgen/MessungGröße.xlsx:7curves,76rows."* ]]; then
+    echo "in a terminal mosfet-vi-sheet ended with status $status and showed: $raw" >&2
     exit 1
 fi
 echo "in a terminal: $expected"
