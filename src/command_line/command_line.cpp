@@ -10,8 +10,8 @@ bool has_option_shape(std::string_view word) {
     return (word.size() >= 2 && word[0] == '-') || has_platform_option_shape(word);
 }
 
-const OptionSpec* spec_named(std::string_view word, std::span<const OptionSpec> options) {
-    const auto found = std::find_if(options.begin(), options.end(), [word](const OptionSpec& o) {
+const KnownOption* known_option_named(std::string_view word, std::span<const KnownOption> options) {
+    const auto found = std::find_if(options.begin(), options.end(), [word](const KnownOption& o) {
         return word == o.long_name || (o.short_name != '\0' && word.size() == 2 && word[0] == '-' &&
                                        word[1] == o.short_name);
     });
@@ -52,12 +52,12 @@ std::size_t edits(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::string_view> meant_option(std::string_view word,
-                                             std::span<const OptionSpec> options) {
+                                             std::span<const KnownOption> options) {
     const std::string_view typed = without_dashes(word);
     std::optional<std::string_view> meant;
     std::size_t nearest = 3;
     bool tied = false;
-    for (const OptionSpec& option : options) {
+    for (const KnownOption& option : options) {
         const std::string_view name = without_dashes(option.long_name);
         const std::size_t allowed = name.size() >= 5 ? 2 : 1;
         const std::size_t distance = edits(typed, name);
@@ -76,8 +76,8 @@ std::optional<std::string_view> meant_option(std::string_view word,
 }
 
 std::optional<std::string_view> option_named_by(std::string_view word,
-                                                std::span<const OptionSpec> options) {
-    for (const OptionSpec& option : options) {
+                                                std::span<const KnownOption> options) {
+    for (const KnownOption& option : options) {
         if (!word.empty() && word == without_dashes(option.long_name)) {
             return option.long_name;
         }
@@ -106,7 +106,7 @@ std::optional<std::string> CommandLine::value_of(std::string_view long_name) con
 }
 
 CommandLine parse_command_line(std::span<const char* const> words,
-                               std::span<const OptionSpec> options) {
+                               std::span<const KnownOption> options) {
     CommandLine line;
     bool options_ended = false;
     for (std::size_t i = 0; i < words.size() && words[i] != nullptr; ++i) {
@@ -119,16 +119,17 @@ CommandLine parse_command_line(std::span<const char* const> words,
             options_ended = true;
             continue;
         }
-        const OptionSpec* spec = spec_named(is_platform_help_word(word) ? "--help" : word, options);
-        if (spec == nullptr) {
+        const KnownOption* known =
+            known_option_named(is_platform_help_word(word) ? "--help" : word, options);
+        if (known == nullptr) {
             if (!line.error) {
                 line.error = UsageError{UsageErrorKind::unknown_option, std::string(word),
                                         meant_option(word, options)};
             }
             continue;
         }
-        GivenOption given{spec->long_name, {}};
-        if (spec->takes_value) {
+        GivenOption given{known->long_name, {}};
+        if (known->takes_value) {
             if (i + 1 >= words.size() || words[i + 1] == nullptr) {
                 if (!line.error) {
                     line.error =
@@ -143,9 +144,9 @@ CommandLine parse_command_line(std::span<const char* const> words,
     return line;
 }
 
-std::vector<std::string_view> option_names(std::span<const OptionSpec> options) {
+std::vector<std::string_view> option_names(std::span<const KnownOption> options) {
     std::vector<std::string_view> names;
-    for (const OptionSpec& option : options) {
+    for (const KnownOption& option : options) {
         names.push_back(option.long_name);
     }
     return names;

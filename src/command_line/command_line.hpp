@@ -22,14 +22,14 @@
 namespace mosfet::command_line {
 
 // An option a program takes; short_name is '\0' when it has none.
-struct OptionSpec {
+struct KnownOption {
     std::string_view long_name;  // "--check"
     char short_name = '\0';      // 'h' for "-h"
     bool takes_value = false;
 };
 
 struct GivenOption {
-    std::string_view long_name;  // as the spec names it
+    std::string_view long_name;  // as the program names it
     std::string value;           // for an option that takes one
 };
 
@@ -55,10 +55,10 @@ struct CommandLine {
 
 // The words after the program's name, as the program's main gets them.
 CommandLine parse_command_line(std::span<const char* const> words,
-                               std::span<const OptionSpec> options);
+                               std::span<const KnownOption> options);
 
 // The long option names a program takes, for the words of a usage error.
-std::vector<std::string_view> option_names(std::span<const OptionSpec> options);
+std::vector<std::string_view> option_names(std::span<const KnownOption> options);
 
 // The option a mistyped word most likely meant: one whose name, dashes apart, it spells in
 // another case, or misses by one letter (left out, added, changed, or two swapped); a name of
@@ -66,12 +66,12 @@ std::vector<std::string_view> option_names(std::span<const OptionSpec> options);
 //   "--chek" -> "--check";  "--CHECK" -> "--check";  "-check" -> "--check";  "check" ->
 //   "--check";  "--versoin" -> "--version";  "-c" -> nothing;  "--frobnicate" -> nothing
 std::optional<std::string_view> meant_option(std::string_view word,
-                                             std::span<const OptionSpec> options);
+                                             std::span<const KnownOption> options);
 
 // The option a bare word names without its dashes, exactly: "check" -> "--check"; "-h" and
 // "chek" -> nothing.
 std::optional<std::string_view> option_named_by(std::string_view word,
-                                                std::span<const OptionSpec> options);
+                                                std::span<const KnownOption> options);
 
 // The platform's own rules, decided in command_line_posix.cpp or command_line_windows.cpp: the
 // help word of the platform ("/?" on Windows, none elsewhere), and whether a word has the shape

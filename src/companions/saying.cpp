@@ -1,6 +1,9 @@
 #include "companions/saying.hpp"
 
+#include <new>
+
 #include "companions/failure.hpp"
+#include "words/companion_words.hpp"
 
 namespace mosfet::companions {
 
@@ -25,6 +28,21 @@ void print(files::StandardStreams& streams, const std::vector<std::string>& line
         failure.system_error = written.error;
         throw failure;
     }
+}
+
+int answer_failures(files::StandardStreams& streams, std::string_view program, int failed_status,
+                    const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const Failure& failure) {
+        tell(streams, program, words::companion_failure(failure));
+    } catch (const files::Failure&) {
+        // Only memory running out reaches here: the parameter file is read without a failure.
+        tell(streams, program, words::companion_failure({}));
+    } catch (const std::bad_alloc&) {
+        tell(streams, program, words::companion_failure({}));
+    }
+    return failed_status;
 }
 
 }  // namespace mosfet::companions

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,10 @@ void tell(files::StandardStreams& streams, std::string_view program, std::string
 
 // The lines on standard output; throws Failure (standard_output) when they cannot be written.
 void print(files::StandardStreams& streams, const std::vector<std::string>& lines);
+
+// Runs `work` and returns its status; when it fails (a companion's failure, or memory running
+// out), tells why in one line and returns `failed_status`.
+int answer_failures(files::StandardStreams& streams, std::string_view program, int failed_status,
+                    const std::function<int()>& work);
 
 }  // namespace mosfet::companions

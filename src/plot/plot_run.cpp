@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view program = "mosfet-vi-plot";
 
-constexpr command_line::OptionSpec plot_options[] = {
+constexpr command_line::KnownOption plot_options[] = {
     {"--help", 'h', false},
     {"--version", '\0', false},
     {"--output", 'o', true},
@@ -172,7 +172,7 @@ int run_plot(std::span<const char* const> arguments, PlotCalls calls) {
         (options.data_file && options.data_file->empty())) {
         return refuse_usage(calls.streams, words::empty_file_name());
     }
-    try {
+    return companions::answer_failures(calls.streams, program, plot_failed_status, [&] {
         if (const auto option = line.first_of({"--help", "--version"})) {
             companions::print(calls.streams, *option == "--help" ? words::plot_help_lines()
                                                                  : words::plot_version_lines());
@@ -180,15 +180,7 @@ int run_plot(std::span<const char* const> arguments, PlotCalls calls) {
         }
         companions::print(calls.streams, {draw(calls, options)});
         return 0;
-    } catch (const companions::Failure& failure) {
-        tell(calls.streams, words::companion_failure(failure));
-    } catch (const files::Failure&) {
-        // Only memory running out reaches here: the parameter file is read without a failure.
-        tell(calls.streams, words::companion_failure({}));
-    } catch (const std::bad_alloc&) {
-        tell(calls.streams, words::companion_failure({}));
-    }
-    return plot_failed_status;
+    });
 }
 
 }  // namespace mosfet::plot

@@ -32,7 +32,7 @@ struct ToolCommand {
     std::vector<std::string> option_names_without_dashes;
 };
 
-inline constexpr command_line::OptionSpec tool_options[] = {
+inline constexpr command_line::KnownOption tool_options[] = {
     {"--help", 'h', false},
     {"--version", '\0', false},
     {"--check", '\0', false},

@@ -34,7 +34,7 @@ static_assert(table::worksheet_rows == LXW_ROW_MAX && table::worksheet_columns =
 // bytes of its text (one character and a comma), so the table's size bounds its cells.
 constexpr double zip64_cells = 4294967296.0 / 40.0 * 0.8;
 
-constexpr command_line::OptionSpec sheet_options[] = {
+constexpr command_line::KnownOption sheet_options[] = {
     {"--help", 'h', false},
     {"--version", '\0', false},
 };
@@ -132,7 +132,7 @@ int run_sheet(std::span<const char* const> arguments, SheetCalls calls) {
     }
     const std::string path =
         line.operands.empty() ? std::string(table::table_file_name) : line.operands[0];
-    try {
+    return companions::answer_failures(calls.streams, program, sheet_failed_status, [&] {
         if (const auto option = line.first_of({"--help", "--version"})) {
             companions::print(calls.streams, *option == "--help"
                                                  ? words::sheet_help_lines()
@@ -141,15 +141,7 @@ int run_sheet(std::span<const char* const> arguments, SheetCalls calls) {
         }
         companions::print(calls.streams, {write_workbook(calls, path)});
         return 0;
-    } catch (const companions::Failure& failure) {
-        tell(calls.streams, words::companion_failure(failure));
-    } catch (const files::Failure&) {
-        // Only memory running out reaches here: the parameter file is read without a failure.
-        tell(calls.streams, words::companion_failure({}));
-    } catch (const std::bad_alloc&) {
-        tell(calls.streams, words::companion_failure({}));
-    }
-    return sheet_failed_status;
+    });
 }
 
 }  // namespace mosfet::sheet

@@ -8,7 +8,7 @@
 namespace mosfet::command_line {
 namespace {
 
-constexpr OptionSpec options[] = {
+constexpr KnownOption options[] = {
     {"--help", 'h', false},
     {"--version", '\0', false},
     {"--output", 'o', true},
@@ -77,7 +77,7 @@ TEST(CommandLine, TheFirstOfSomeOptionsAndTheLastValue) {
     EXPECT_FALSE(parse_command_line({}, options).value_of("--output").has_value());
 }
 
-constexpr OptionSpec tool_like[] = {
+constexpr KnownOption tool_like[] = {
     {"--help", 'h', false},
     {"--version", '\0', false},
     {"--check", '\0', false},
@@ -120,7 +120,7 @@ TEST(MeantOption, TheOptionAMistypedWordIsALetterOrTwoAwayFrom) {
 }
 
 TEST(MeantOption, NothingWhenTwoOptionsAreAsNear) {
-    constexpr OptionSpec near_twins[] = {{"--cat", '\0', false}, {"--car", '\0', false}};
+    constexpr KnownOption near_twins[] = {{"--cat", '\0', false}, {"--car", '\0', false}};
     EXPECT_FALSE(meant_option("--caX", near_twins));
     EXPECT_EQ(meant_option("--cats", near_twins).value_or(""), "--cat");
 }
