@@ -14,9 +14,12 @@
 #include "companions/progress.hpp"
 #include "companions/saying.hpp"
 #include "companions/table_reading.hpp"
+#include "sheet/bias_point.hpp"
+#include "sheet/bias_sheet.hpp"
 #include "sheet/table_sheet.hpp"
 #include "sheet/workbook.hpp"
 #include "table/table_format.hpp"
+#include "words/bias_words.hpp"
 #include "words/chart_words.hpp"
 #include "words/companion_help.hpp"
 #include "words/companion_words.hpp"
@@ -52,17 +55,45 @@ int refuse_usage(files::StandardStreams& streams, const std::string& message) {
 
 // The chart as the workbook draws it: the plan's curves in its order, the Bound on top.
 WorkbookChart workbook_chart(const companions::ChartPlan& plan) {
-    WorkbookChart chart{words::chart_title(plan), {}, plan.x_max, plan.y_min};
+    WorkbookChart chart{words::chart_title(plan),
+                        std::string(words::drain_voltage_title),
+                        std::string(words::drain_current_title),
+                        {},
+                        std::nullopt,
+                        plan.x_max,
+                        plan.y_min};
+    if (plan.x_max) {
+        chart.x_min = 0.0;
+    }
+    const std::string table_sheet(words::table_sheet_name);
     const std::vector<std::string> labels = words::curve_labels(plan);
     for (std::size_t k = 0; k < plan.curves.size(); ++k) {
         const companions::DrawnCurve& curve = plan.curves[k];
-        chart.series.push_back({labels[k], curve.column, 1, plan.rows, curve.colour, false});
+        chart.series.push_back(
+            {labels[k], {table_sheet, 0, curve.column, 1, plan.rows}, curve.colour});
     }
     if (plan.bound) {
-        chart.series.push_back({std::string(words::bound_series_name), 1, plan.bound->first_row,
-                                plan.bound->last_row, companions::bound_colour, true});
+        chart.series.push_back({std::string(words::bound_series_name),
+                                {table_sheet, 0, 1, plan.bound->first_row, plan.bound->last_row},
+                                companions::bound_colour,
+                                SeriesLook::dashed_line});
     }
     return chart;
+}
+
+// The bias point of a table that the parameter file gives, when a spreadsheet can hold its
+// values.
+std::optional<BiasInputs> bias_of(const companions::TableReading& table,
+                                  const companions::ChartPlan& plan) {
+    if (!table.described()) {
+        return std::nullopt;
+    }
+    const parameters::RunParameters& p = table.beside().reading.values;
+    const BiasInputs inputs = default_bias(p, plan.x_max.value_or(0.0));
+    if (!finite_bias(p, inputs)) {
+        return std::nullopt;
+    }
+    return inputs;
 }
 
 // The workbook of the table, and the closing line.
@@ -97,10 +128,26 @@ std::string write_workbook(SheetCalls calls, const std::string& path) {
                                                           words::Output::workbook)) {
         tell(calls.streams, note);
     }
+    const std::optional<BiasInputs> bias = bias_of(table, plan);
     if (table.described()) {
         workbook.parameters(words::parameter_rows(table.beside().reading));
+        if (!bias) {
+            tell(calls.streams, words::no_bias_point_note);
+        }
     }
-    workbook.chart(workbook_chart(plan));
+    WorkbookChart curves = workbook_chart(plan);
+    if (bias) {
+        workbook.worksheet(words::bias_sheet_name,
+                           bias_sheet_cells(table.beside().reading.values, *bias),
+                           bias_sheet_widths());
+        for (WorkbookSeries& series : bias_series()) {
+            curves.series.push_back(std::move(series));
+        }
+    }
+    workbook.chart(curves);
+    if (bias) {
+        workbook.chart_sheet(words::transfer_sheet_name, transfer_chart());
+    }
     progress.writing(plan.rows, words::Output::workbook);
     workbook.close();
     pending.commit();

@@ -108,7 +108,67 @@ void Workbook::parameters(
     }
 }
 
-void Workbook::chart(const WorkbookChart& plan) {
+void Workbook::worksheet(std::string_view name, std::vector<SheetCell> cells,
+                         const std::vector<ColumnWidth>& widths) {
+    companion_.clear_library_error();
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook_, c_text(text_, name));
+    if (sheet == nullptr) {
+        fail(OutputStep::temporary_file, LXW_ERROR_CREATING_TMPFILE, true);
+    }
+    for (const ColumnWidth& w : widths) {
+        check(worksheet_set_column(sheet, w.column, w.column, w.width, nullptr),
+              OutputStep::column);
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const SheetCell& a, const SheetCell& b) {
+        return a.row < b.row;
+    });
+    std::string formula;
+    for (const SheetCell& cell : cells) {
+        lxw_format* format = look_format(cell.look);
+        lxw_error error = LXW_NO_ERROR;
+        if (const double* number = std::get_if<double>(&cell.content)) {
+            error = worksheet_write_number(sheet, cell.row, cell.column, *number, format);
+        } else if (const std::string* text = std::get_if<std::string>(&cell.content)) {
+            error = worksheet_write_string(sheet, cell.row, cell.column, text->c_str(), format);
+        } else {
+            const Formula& f = std::get<Formula>(cell.content);
+            formula.assign(f.text);
+            if (const double* result = std::get_if<double>(&f.result)) {
+                error = worksheet_write_formula_num(sheet, cell.row, cell.column, formula.c_str(),
+                                                    format, *result);
+            } else {
+                error = worksheet_write_formula_str(sheet, cell.row, cell.column, formula.c_str(),
+                                                    format,
+                                                    std::get<std::string>(f.result).c_str());
+            }
+        }
+        check(error, OutputStep::cell);
+    }
+}
+
+lxw_format* Workbook::look_format(CellLook look) {
+    switch (look) {
+        case CellLook::plain:
+            return nullptr;
+        case CellLook::heading:
+            if (heading_ == nullptr) {
+                heading_ = workbook_add_format(workbook_);
+                format_set_bold(heading_);
+            }
+            return heading_;
+        case CellLook::input:
+            break;
+    }
+    if (input_ == nullptr) {
+        // A pale yellow, as spreadsheets mark the cells to type in.
+        input_ = workbook_add_format(workbook_);
+        format_set_bg_color(input_, 0xFFF2CC);
+        format_set_border(input_, LXW_BORDER_THIN);
+    }
+    return input_;
+}
+
+lxw_chart* Workbook::make_chart(const WorkbookChart& plan) {
     lxw_chart* chart = workbook_add_chart(workbook_, LXW_CHART_SCATTER_STRAIGHT);
     if (chart == nullptr) {
         fail(OutputStep::chart, LXW_ERROR_MEMORY_MALLOC_FAILED, false);
@@ -118,13 +178,26 @@ void Workbook::chart(const WorkbookChart& plan) {
         if (series == nullptr) {
             fail(OutputStep::chart, LXW_ERROR_MEMORY_MALLOC_FAILED, false);
         }
-        chart_series_set_categories(series, table_sheet, s.first_row, 0, s.last_row, 0);
-        chart_series_set_values(series, table_sheet, s.first_row, s.column, s.last_row, s.column);
+        const SeriesCells& c = s.cells;
+        chart_series_set_categories(series, c.sheet.c_str(), c.first_row, c.x_column, c.last_row,
+                                    c.x_column);
+        chart_series_set_values(series, c.sheet.c_str(), c.first_row, c.y_column, c.last_row,
+                                c.y_column);
         chart_series_set_name(series, s.name.c_str());
         lxw_chart_line line{};
         line.color = s.colour;
         line.width = 1.75;
-        if (s.dashed) {
+        if (s.look == SeriesLook::marker) {
+            line.none = LXW_TRUE;
+            chart_series_set_marker_type(series, LXW_CHART_MARKER_DIAMOND);
+            chart_series_set_marker_size(series, 11);
+            lxw_chart_fill fill{};
+            fill.color = s.colour;
+            chart_series_set_marker_fill(series, &fill);
+            lxw_chart_line edge{};
+            edge.color = 0xFFFFFF;
+            chart_series_set_marker_line(series, &edge);
+        } else if (s.look == SeriesLook::dashed_line) {
             line.dash_type = LXW_CHART_LINE_DASH_DASH;
         }
         chart_series_set_line(series, &line);
@@ -135,15 +208,32 @@ void Workbook::chart(const WorkbookChart& plan) {
     title_font.size = 14;
     title_font.bold = LXW_TRUE;
     chart_title_set_name_font(chart, &title_font);
-    chart_axis_set_name(chart->x_axis, std::string(words::drain_voltage_title).c_str());
-    chart_axis_set_name(chart->y_axis, std::string(words::drain_current_title).c_str());
+    chart_axis_set_name(chart->x_axis, plan.x_title.c_str());
+    chart_axis_set_name(chart->y_axis, plan.y_title.c_str());
+    if (plan.x_min) {
+        chart_axis_set_min(chart->x_axis, *plan.x_min);
+    }
     if (plan.x_max) {
-        chart_axis_set_min(chart->x_axis, 0.0);
         chart_axis_set_max(chart->x_axis, *plan.x_max);
     }
-    chart_axis_set_min(chart->y_axis, plan.y_min);
-    check(chartsheet_set_chart(curves_, chart), OutputStep::chart);
+    if (plan.y_min) {
+        chart_axis_set_min(chart->y_axis, *plan.y_min);
+    }
+    return chart;
+}
+
+void Workbook::chart(const WorkbookChart& plan) {
+    check(chartsheet_set_chart(curves_, make_chart(plan)), OutputStep::chart);
     chartsheet_activate(curves_);
+}
+
+void Workbook::chart_sheet(std::string_view name, const WorkbookChart& plan) {
+    companion_.clear_library_error();
+    lxw_chartsheet* sheet = workbook_add_chartsheet(workbook_, c_text(text_, name));
+    if (sheet == nullptr) {
+        fail(OutputStep::chart, LXW_ERROR_MEMORY_MALLOC_FAILED, false);
+    }
+    check(chartsheet_set_chart(sheet, make_chart(plan)), OutputStep::chart);
 }
 
 void Workbook::close() {

@@ -228,12 +228,13 @@ TEST(LibreOffice, TheChartHasItsSeriesNamesAndAxisTitlesAndOpensFirst) {
     const std::string saved = (folder / "out" / "MOSFET_transistor_vi.xlsx").string();
     const std::string chart = zip_part(saved, "xl/charts/chart1.xml");
     EXPECT_NE(chart.find("<c:scatterChart>"), std::string::npos);
-    EXPECT_EQ(occurrences(chart, "<c:ser>"), 8U);
+    EXPECT_EQ(occurrences(chart, "<c:ser>"), 11U);
     // Calc keeps the series in the legend's order, the highest gate voltage first, with their
     // colours and the dashed Bound, and the axes from 0, x to the last drain voltage.
     EXPECT_EQ(e2e::element_texts(chart, "c:v").front(), "8 V");
     std::size_t at = 0;
-    for (const std::string name : {"8 V", "5 V", "2 V", "Edge of saturation (Bound)"}) {
+    for (const std::string name : {"8 V", "5 V", "2 V", "Edge of saturation (Bound)",
+                                   "Bias point (Bias point sheet)"}) {
         at = chart.find(">" + name + "<", at);
         EXPECT_NE(at, std::string::npos) << name;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -79,14 +80,21 @@ TEST(SheetRun, WritesTheWorkbookOfTheDefaultTableBesideIt) {
     ASSERT_NE(parameter_sheet, std::string::npos);
     EXPECT_LT(curves, table_sheet);
     EXPECT_LT(table_sheet, parameter_sheet);
+    EXPECT_LT(parameter_sheet, sheets.find("name=\"Bias point\""));
+    EXPECT_LT(sheets.find("name=\"Bias point\""), sheets.find("name=\"Transfer\""));
 
     // The highest gate voltage first, each curve in the colour of its place on one scale, the
-    // Bound dashed and last; the x axis from 0 to the last drain voltage, the y axis from 0.
+    // Bound dashed; the x axis from 0 to the last drain voltage, the y axis from 0. Then the
+    // load line, its operating point and the bias point, from the Bias point sheet's cells.
     const std::string chart = zip_part(book, "xl/charts/chart1.xml");
-    EXPECT_EQ(occurrences(chart, "<c:ser>"), 8U);
+    EXPECT_EQ(occurrences(chart, "<c:ser>"), 11U);
     EXPECT_EQ(e2e::element_texts(chart, "c:v"),
               (std::vector<std::string>{"8 V", "7 V", "6 V", "5 V", "4 V", "3 V", "2 V",
-                                        "Edge of saturation (Bound)"}));
+                                        "Edge of saturation (Bound)", "Load line",
+                                        "Operating point on the load line",
+                                        "Bias point (Bias point sheet)"}));
+    EXPECT_NE(chart.find("<c:f>'Bias point'!$F$8</c:f>"), std::string::npos);
+    EXPECT_NE(chart.find("<c:f>'Bias point'!$G$8</c:f>"), std::string::npos);
     const std::vector<companions::Colour> colours = companions::sequential_colours(7);
     std::size_t at = 0;
     for (auto colour = colours.rbegin(); colour != colours.rend(); ++colour) {
@@ -295,6 +303,10 @@ TEST(SheetRun, AParameterFileThatNoLongerMatchesIsToldAndLeftOut) {
 
 // At most 20 curves are drawn, the first and the last among them, the Bound on top: a family
 // of exactly 20 gets every one and 21 series, one of 21 or of 300 gets 20 of its curves.
+// The series that the Bias point sheet adds to the Curves chart, after the curves and the Bound.
+const std::vector<std::string> bias_series = {
+    "Load line", "Operating point on the load line", "Bias point (Bias point sheet)"};
+
 TEST(SheetRun, DrawsAtMostTwentyCurvesTheFirstAndTheLastAmongThem) {
     const struct {
         std::int32_t NVGate;
@@ -319,8 +331,11 @@ TEST(SheetRun, DrawsAtMostTwentyCurvesTheFirstAndTheLastAmongThem) {
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.err, "");
         const std::string chart = zip_part((folder / workbook).string(), "xl/charts/chart1.xml");
-        const std::vector<std::string> names = e2e::element_texts(chart, "c:v");
-        ASSERT_EQ(names.size(), c.series);
+        std::vector<std::string> names = e2e::element_texts(chart, "c:v");
+        ASSERT_EQ(names.size(), c.series + bias_series.size());
+        EXPECT_TRUE(std::equal(bias_series.begin(), bias_series.end(),
+                               names.end() - static_cast<std::ptrdiff_t>(bias_series.size())));
+        names.resize(c.series);
         EXPECT_EQ(names.front(), c.highest);
         EXPECT_EQ(names[names.size() - 2], "2 V");
         EXPECT_EQ(names.back(), "Edge of saturation (Bound)");
@@ -351,7 +366,8 @@ TEST(SheetRun, ReadsTheParameterFileBesideATableInAnotherFolder) {
     EXPECT_EQ(work.names(), std::vector<std::string>{parameters});
     const std::string book = (run1 / workbook).string();
     EXPECT_EQ(e2e::element_texts(zip_part(book, "xl/charts/chart1.xml"), "c:v"),
-              (std::vector<std::string>{"1.2 V", "0.95 V", "0.7 V", "Edge of saturation (Bound)"}));
+              (std::vector<std::string>{"1.2 V", "0.95 V", "0.7 V", "Edge of saturation (Bound)",
+                                        bias_series[0], bias_series[1], bias_series[2]}));
     EXPECT_NE(zip_part(book, "xl/workbook.xml").find("Parameters"), std::string::npos);
 }
 
