@@ -50,8 +50,8 @@ std::string output_conductance_uS_formula(const ModelCells& model, std::string_v
     const std::string vd(VD);
     const std::string K = model.K;
     return by_region(t, VD,
-                     K + "*((((" + vd + "*(" + t.Vov + "*2))-(" + vd + "*" + vd + "))/" +
-                         model.VA + ")+" + t.m + "*((" + t.Vov + "-" + vd + ")*2))",
+                     K + "*((((" + vd + "*(" + t.Vov + "*2))-(" + vd + "*" + vd + "))/" + model.VA +
+                         ")+" + t.m + "*((" + t.Vov + "-" + vd + ")*2))",
                      "(" + K + "*(" + t.Vov + "*" + t.Vov + "))/" + model.VA, "1000000");
 }
 
@@ -60,8 +60,8 @@ std::string region_formula(const ModelCells& model, std::string_view VD, std::st
     const Terms t = terms(model, VD, VG);
     const std::string vd(VD);
     return "IF(0>=" + vd + "," + quoted(names.no_drain_voltage) + ",IF(" + model.VT +
-           ">=" + std::string(VG) + "," + quoted(names.cut_off) + ",IF(" + t.Vov + ">=" + vd +
-           "," + quoted(names.triode) + "," + quoted(names.saturation) + ")))";
+           ">=" + std::string(VG) + "," + quoted(names.cut_off) + ",IF(" + t.Vov + ">=" + vd + "," +
+           quoted(names.triode) + "," + quoted(names.saturation) + ")))";
 }
 
 std::string quoted(std::string_view text) {

@@ -73,8 +73,7 @@ BiasResults bias_results(const model::ModelParameters& model, const BiasInputs& 
 }
 
 double highest_gate_voltage(const parameters::RunParameters& p) {
-    return std::max(p.VTransition,
-                    p.VTransition + (static_cast<double>(p.NVGate) * p.VGDelta));
+    return std::max(p.VTransition, p.VTransition + (static_cast<double>(p.NVGate) * p.VGDelta));
 }
 
 std::vector<TransferPoint> transfer_curve(const parameters::RunParameters& p, double VD) {
@@ -84,8 +83,8 @@ std::vector<TransferPoint> transfer_curve(const parameters::RunParameters& p, do
     points.reserve(transfer_steps + 1);
     for (int k = 0; k <= transfer_steps; ++k) {
         const double VG = p.VTransition + (static_cast<double>(k) * step);
-        points.push_back({VG, drain_current_mA(model, VD, VG),
-                          model::transconductance(model, VD, VG) * 1000.0});
+        points.push_back(
+            {VG, drain_current_mA(model, VD, VG), model::transconductance(model, VD, VG) * 1000.0});
     }
     return points;
 }
@@ -100,9 +99,8 @@ bool finite(std::optional<double> x) {
 
 bool finite_bias(const parameters::RunParameters& p, const BiasInputs& in) {
     const model::ModelParameters model = parameters::model_parameters(p);
-    const double values[] = {p.VTransition, p.V_DS_Early, p.K_conductance_parameter,
-                             p.VGDelta,     in.VG,        in.VD,
-                             highest_gate_voltage(p)};
+    const double values[] = {p.VTransition, p.V_DS_Early, p.K_conductance_parameter, p.VGDelta,
+                             in.VG,         in.VD,        highest_gate_voltage(p)};
     if (!std::all_of(std::begin(values), std::end(values),
                      [](double x) { return std::isfinite(x); }) ||
         p.V_DS_Early == 0.0 || !finite(in.VDD) || !finite(in.RD)) {
@@ -111,8 +109,7 @@ bool finite_bias(const parameters::RunParameters& p, const BiasInputs& in) {
     const BiasResults r = bias_results(model, in);
     const bool results_finite =
         std::isfinite(r.ID_mA) && std::isfinite(r.VDsat) && std::isfinite(r.gm_mS) &&
-        std::isfinite(r.gds_uS) && finite(r.ro_kilohm) && finite(r.gm_over_ID) &&
-        finite(r.gain) &&
+        std::isfinite(r.gds_uS) && finite(r.ro_kilohm) && finite(r.gm_over_ID) && finite(r.gain) &&
         (!r.operating_point ||
          (std::isfinite(r.operating_point->VD) && std::isfinite(r.operating_point->ID_mA)));
     if (!results_finite) {

@@ -142,11 +142,13 @@ void inputs(Cells& c, const BiasInputs& in) {
     c.line(VDD_row, words::VDD_line);
     c.line(RD_row, words::RD_line);
     // An empty input still shows where to type.
-    c.add(VDD_row, value_column, in.VDD ? std::variant<double, std::string, Formula>(*in.VDD)
-                                        : std::variant<double, std::string, Formula>(text("")),
+    c.add(VDD_row, value_column,
+          in.VDD ? std::variant<double, std::string, Formula>(*in.VDD)
+                 : std::variant<double, std::string, Formula>(text("")),
           CellLook::input);
-    c.add(RD_row, value_column, in.RD ? std::variant<double, std::string, Formula>(*in.RD)
-                                      : std::variant<double, std::string, Formula>(text("")),
+    c.add(RD_row, value_column,
+          in.RD ? std::variant<double, std::string, Formula>(*in.RD)
+                : std::variant<double, std::string, Formula>(text("")),
           CellLook::input);
 }
 
@@ -155,9 +157,10 @@ void results(Cells& c, const parameters::RunParameters& p, const BiasResults& r)
     const std::string VG = value_cell(VG_row);
     const std::string VD = value_cell(VD_row);
     c.add(results_heading, label_column, text(words::bias_results_heading), CellLook::heading);
-    const words::BiasLine* lines[] = {&words::region_line, &words::ID_line, &words::VDsat_line,
-                                      &words::gm_line,     &words::gds_line, &words::ro_line,
-                                      &words::gm_over_ID_line, &words::gain_line,
+    const words::BiasLine* lines[] = {&words::region_line,       &words::ID_line,
+                                      &words::VDsat_line,        &words::gm_line,
+                                      &words::gds_line,          &words::ro_line,
+                                      &words::gm_over_ID_line,   &words::gain_line,
                                       &words::operating_VD_line, &words::operating_ID_line};
     for (std::uint32_t k = 0; k < std::size(lines); ++k) {
         c.line(region_row + k, *lines[k]);
@@ -184,13 +187,13 @@ void results(Cells& c, const parameters::RunParameters& p, const BiasResults& r)
               "IF(" + gds + "=0," + dash + "," + gm + "*" + value_cell(ro_row) + ")",
               value_or_dash(r.gain));
     const std::string last_mid = cell(load_line_halvings, halving_mid);
-    c.formula(operating_VD_row, value_column, if_load_line(last_mid, dash),
-              value_or_dash(r.operating_point ? std::optional(r.operating_point->VD)
-                                              : std::nullopt));
-    c.formula(operating_ID_row, value_column,
-              if_load_line(drain_current_mA_formula(m, value_cell(operating_VD_row), VG), dash),
-              value_or_dash(r.operating_point ? std::optional(r.operating_point->ID_mA)
-                                              : std::nullopt));
+    c.formula(
+        operating_VD_row, value_column, if_load_line(last_mid, dash),
+        value_or_dash(r.operating_point ? std::optional(r.operating_point->VD) : std::nullopt));
+    c.formula(
+        operating_ID_row, value_column,
+        if_load_line(drain_current_mA_formula(m, value_cell(operating_VD_row), VG), dash),
+        value_or_dash(r.operating_point ? std::optional(r.operating_point->ID_mA) : std::nullopt));
 
     c.add(highest_VG_row, label_column, text(words::highest_gate_voltage_label));
     c.formula(highest_VG_row, value_column,
@@ -230,7 +233,8 @@ void chart_points(Cells& c, const BiasInputs& in, const BiasResults& r) {
     chart_point(c, load_line_first_row, points_y, VDD + "/" + RD,
                 given ? std::optional(*in.VDD / *in.RD) : std::nullopt);
     chart_point(c, load_line_first_row + 1, points_x, VDD, given ? in.VDD : std::nullopt);
-    chart_point(c, load_line_first_row + 1, points_y, "0", given ? std::optional(0.0) : std::nullopt);
+    chart_point(c, load_line_first_row + 1, points_y, "0",
+                given ? std::optional(0.0) : std::nullopt);
     chart_point(c, operating_point_row, points_x, value_cell(operating_VD_row),
                 given ? std::optional(r.operating_point->VD) : std::nullopt);
     chart_point(c, operating_point_row, points_y, value_cell(operating_ID_row),
@@ -239,8 +243,8 @@ void chart_points(Cells& c, const BiasInputs& in, const BiasResults& r) {
         {bias_on_curves_heading, VD_row}, {bias_on_transfer_heading, VG_row}};
     for (std::size_t b = 0; b < 2; ++b) {
         const auto [heading, x_row] = bias_points[b];
-        const std::string_view* headings = b == 0 ? words::bias_on_curves_headings
-                                                  : words::bias_on_transfer_headings;
+        const std::string_view* headings =
+            b == 0 ? words::bias_on_curves_headings : words::bias_on_transfer_headings;
         c.add(heading, points_x, text(headings[0]), CellLook::heading);
         c.add(heading, points_y, text(headings[1]), CellLook::heading);
         c.formula(heading + 1, points_x, value_cell(x_row), x_row == VD_row ? in.VD : in.VG);
@@ -255,9 +259,8 @@ void transfer_block(Cells& c, const parameters::RunParameters& p, const BiasInpu
         c.add(0, columns[k], text(words::transfer_headings[k]), CellLook::heading);
     }
     const std::string VD = value_cell(VD_row);
-    const std::string step =
-        "((" + value_cell(highest_VG_row) + "-" + m.VT + ")/" + std::to_string(transfer_steps) +
-        ")";
+    const std::string step = "((" + value_cell(highest_VG_row) + "-" + m.VT + ")/" +
+                             std::to_string(transfer_steps) + ")";
     const std::vector<TransferPoint> points = transfer_curve(p, in.VD);
     for (std::uint32_t k = 0; k < points.size(); ++k) {
         const std::uint32_t row = k + 1;
@@ -269,8 +272,7 @@ void transfer_block(Cells& c, const parameters::RunParameters& p, const BiasInpu
     }
 }
 
-void halving_block(Cells& c, const parameters::RunParameters& p, const BiasInputs& in,
-                   bool given) {
+void halving_block(Cells& c, const parameters::RunParameters& p, const BiasInputs& in, bool given) {
     const ModelCells& m = model_cells();
     const std::uint16_t columns[] = {halving_lo, halving_hi, halving_mid, halving_g};
     for (std::size_t k = 0; k < 4; ++k) {
@@ -334,9 +336,9 @@ std::vector<SheetCell> bias_sheet_cells(const parameters::RunParameters& paramet
 }
 
 std::vector<ColumnWidth> bias_sheet_widths() {
-    return {{label_column, 22},   {value_column, 26},  {unit_column, 6},   {note_column, 78},
-            {points_x, 22},       {points_y, 10},      {transfer_VG, 10},  {transfer_ID, 12},
-            {transfer_gm, 12},    {halving_lo, 12},    {halving_hi, 12},   {halving_mid, 12},
+    return {{label_column, 22}, {value_column, 26}, {unit_column, 6},  {note_column, 78},
+            {points_x, 22},     {points_y, 10},     {transfer_VG, 10}, {transfer_ID, 12},
+            {transfer_gm, 12},  {halving_lo, 12},   {halving_hi, 12},  {halving_mid, 12},
             {halving_g, 12}};
 }
 
@@ -366,12 +368,18 @@ WorkbookChart transfer_chart() {
     chart.x_title = std::string(words::transfer_x_title);
     chart.y_title = std::string(words::transfer_y_title);
     chart.series = {
-        {std::string(words::transfer_ID_series), {sheet, transfer_VG, transfer_ID, 1, last},
-         0x1F4E79, SeriesLook::line},
-        {std::string(words::transfer_gm_series), {sheet, transfer_VG, transfer_gm, 1, last},
-         0x548235, SeriesLook::dashed_line},
-        {std::string(words::bias_point_series), {sheet, points_x, points_y, bias_on_transfer_row, bias_on_transfer_row},
-         0xE36C09, SeriesLook::marker},
+        {std::string(words::transfer_ID_series),
+         {sheet, transfer_VG, transfer_ID, 1, last},
+         0x1F4E79,
+         SeriesLook::line},
+        {std::string(words::transfer_gm_series),
+         {sheet, transfer_VG, transfer_gm, 1, last},
+         0x548235,
+         SeriesLook::dashed_line},
+        {std::string(words::bias_point_series),
+         {sheet, points_x, points_y, bias_on_transfer_row, bias_on_transfer_row},
+         0xE36C09,
+         SeriesLook::marker},
     };
     chart.y_min = 0.0;
     return chart;

@@ -119,9 +119,8 @@ void Workbook::worksheet(std::string_view name, std::vector<SheetCell> cells,
         check(worksheet_set_column(sheet, w.column, w.column, w.width, nullptr),
               OutputStep::column);
     }
-    std::stable_sort(cells.begin(), cells.end(), [](const SheetCell& a, const SheetCell& b) {
-        return a.row < b.row;
-    });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const SheetCell& a, const SheetCell& b) { return a.row < b.row; });
     std::string formula;
     for (const SheetCell& cell : cells) {
         lxw_format* format = look_format(cell.look);
@@ -137,9 +136,9 @@ void Workbook::worksheet(std::string_view name, std::vector<SheetCell> cells,
                 error = worksheet_write_formula_num(sheet, cell.row, cell.column, formula.c_str(),
                                                     format, *result);
             } else {
-                error = worksheet_write_formula_str(sheet, cell.row, cell.column, formula.c_str(),
-                                                    format,
-                                                    std::get<std::string>(f.result).c_str());
+                error =
+                    worksheet_write_formula_str(sheet, cell.row, cell.column, formula.c_str(),
+                                                format, std::get<std::string>(f.result).c_str());
             }
         }
         check(error, OutputStep::cell);

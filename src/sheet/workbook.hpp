@@ -17,8 +17,8 @@
 // active when the workbook opens, a worksheet "Table" written row by row in the library's
 // constant-memory mode, and, when asked for after the table, a worksheet "Parameters" and more
 // worksheets and chart sheets. In that mode every worksheet takes its rows in order: a worksheet
-// written whole is handed over whole and sorted here. Nothing reaches the file before close(); a Workbook destroyed without close() leaves no file of its
-// own behind.
+// written whole is handed over whole and sorted here. Nothing reaches the file before close(); a
+// Workbook destroyed without close() leaves no file of its own behind.
 //
 // Every failure throws a companions::Failure naming `file_name`, with the system's reason when
 // the library met one.

@@ -27,21 +27,19 @@ inline constexpr BiasLine VG_line = {
 inline constexpr BiasLine VD_line = {
     "VD", "V", "Drain voltage. Type any value; it starts at half the table's last drain voltage."};
 inline constexpr BiasLine VDD_line = {
-    "VDD", "V",
-    "Supply of a load line (optional). Type it with RD to draw the line on the chart."};
+    "VDD", "V", "Supply of a load line (optional). Type it with RD to draw the line on the chart."};
 inline constexpr BiasLine RD_line = {
     "RD", "kΩ", "Drain resistor of the load line (optional), in kilohms: VD = VDD − RD·ID."};
 
 inline constexpr BiasLine region_line = {
     "Region", "", "Where the model puts VG and VD: no drain voltage, cut-off, triode, saturation."};
 inline constexpr BiasLine ID_line = {"ID", "mA", "Drain current at VG and VD."};
-inline constexpr BiasLine VDsat_line = {
-    "VDsat", "V", "VG − VT: the drain voltage where saturation begins."};
+inline constexpr BiasLine VDsat_line = {"VDsat", "V",
+                                        "VG − VT: the drain voltage where saturation begins."};
 inline constexpr BiasLine gm_line = {"gm", "mS", "Transconductance dID/dVG."};
 inline constexpr BiasLine gds_line = {"gds", "µS", "Output conductance dID/dVD."};
 inline constexpr BiasLine ro_line = {"ro", "kΩ", "Output resistance 1/gds."};
-inline constexpr BiasLine gm_over_ID_line = {"gm/ID", "1/V",
-                                             "Transconductance efficiency gm/ID."};
+inline constexpr BiasLine gm_over_ID_line = {"gm/ID", "1/V", "Transconductance efficiency gm/ID."};
 inline constexpr BiasLine gain_line = {"gm·ro", "", "Intrinsic gain gm·ro."};
 inline constexpr BiasLine operating_VD_line = {
     "VD at the load line", "V", "Where the load line meets the curve of VG (needs VDD and RD)."};

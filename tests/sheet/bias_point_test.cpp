@@ -147,8 +147,7 @@ TEST(BiasPoint, IsLeftOutWhereASpreadsheetCannotHoldItsValues) {
     } cases[] = {
         {"V_DS_Early 0", &parameters::RunParameters::V_DS_Early, 0.0},
         {"an infinite K", &parameters::RunParameters::K_conductance_parameter, inf},
-        {"a K whose currents overflow", &parameters::RunParameters::K_conductance_parameter,
-         1e307},
+        {"a K whose currents overflow", &parameters::RunParameters::K_conductance_parameter, 1e307},
         {"a NaN threshold", &parameters::RunParameters::VTransition,
          std::numeric_limits<double>::quiet_NaN()},
         {"an infinite gate step", &parameters::RunParameters::VGDelta, inf},

@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "companions/table_text.hpp"
+#include "parameters/parameter_table.hpp"
+#include "sheet/bias_point.hpp"
 #include "support/run_files.hpp"
 #include "support/tool_runner.hpp"
 
@@ -24,6 +30,7 @@ using e2e::rare_texts_table;
 using e2e::table_bytes;
 using e2e::write_run_files;
 using e2e::zip_part;
+namespace fs = std::filesystem;
 
 // Calc's text export of the second sheet (Table): ";" between cells, text cells in double
 // quotes, numbers unformatted, UTF-8.
@@ -233,8 +240,8 @@ TEST(LibreOffice, TheChartHasItsSeriesNamesAndAxisTitlesAndOpensFirst) {
     // colours and the dashed Bound, and the axes from 0, x to the last drain voltage.
     EXPECT_EQ(e2e::element_texts(chart, "c:v").front(), "8 V");
     std::size_t at = 0;
-    for (const std::string name : {"8 V", "5 V", "2 V", "Edge of saturation (Bound)",
-                                   "Bias point (Bias point sheet)"}) {
+    for (const std::string name :
+         {"8 V", "5 V", "2 V", "Edge of saturation (Bound)", "Bias point (Bias point sheet)"}) {
         at = chart.find(">" + name + "<", at);
         EXPECT_NE(at, std::string::npos) << name;
     }
@@ -253,6 +260,168 @@ TEST(LibreOffice, TheChartHasItsSeriesNamesAndAxisTitlesAndOpensFirst) {
     ASSERT_NE(curves, std::string::npos);
     EXPECT_LT(curves, book.find("<sheet name=\"Table\""));
     EXPECT_NE(book.find("activeTab=\"0\""), std::string::npos);
+}
+
+// The Bias point sheet as Calc computes it. In a copy of the workbook the inputs are typed
+// anew and every stored result is dropped, so Calc must compute each formula itself; its results
+// must be the model's, to 1e-12, on every result row, at the bias point's chart cells and along
+// the transfer curve.
+class BiasPointInCalc : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!soffice_installed()) {
+            GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+        }
+        ASSERT_NO_FATAL_FAILURE(write_default_workbook(folder_));
+        unpacked_ = folder_ / "unpacked";
+        const std::string unzip = "unzip -q '" + (folder_ / "MOSFET_transistor_vi.xlsx").string() +
+                                  "' -d '" + unpacked_.string() + "'";
+        ASSERT_EQ(std::system(unzip.c_str()), 0);
+        std::ifstream in(unpacked_ / bias_sheet_part, std::ios::binary);
+        sheet_xml_.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_NE(sheet_xml_.find("<f>"), std::string::npos) << "no formula in " << bias_sheet_part;
+    }
+
+    // The copy with the inputs given (an absent one left empty), recalculated by Calc: its rows,
+    // its cells split at the tabs.
+    std::vector<std::vector<std::string>> recalculated(const std::string& name,
+                                                       const BiasInputs& in) {
+        std::string xml = sheet_xml_;
+        const std::pair<const char*, std::optional<double>> inputs[] = {
+            {"B2", in.VG}, {"B3", in.VD}, {"B4", in.VDD}, {"B5", in.RD}};
+        for (const auto& [cell, value] : inputs) {
+            const std::regex old("<c r=\"" + std::string(cell) + "\"[^>]*?(/>|>.*?</c>)");
+            const std::string typed =
+                value ? "<c r=\"" + std::string(cell) + "\"><v>" + shortest(*value) + "</v></c>"
+                      : "";
+            xml = std::regex_replace(xml, old, typed, std::regex_constants::format_first_only);
+        }
+        xml = std::regex_replace(xml, std::regex("</f><v>[^<]*</v>"), "</f><v></v>");
+        write_file(unpacked_ / bias_sheet_part, xml);
+        const fs::path copy = folder_ / (name + ".xlsx");
+        const std::string zip = "cd '" + unpacked_.string() +
+                                "' && '" MOSFET_CMAKE_COMMAND "' -E tar cf '" + copy.string() +
+                                "' --format=zip .";
+        EXPECT_EQ(std::system(zip.c_str()), 0);
+        const Calc calc(folder_, "en-US");
+        calc.convert(copy, bias_sheet_export, folder_ / "out");
+        std::ifstream exported(folder_ / "out" / (name + "-Bias point.csv"), std::ios::binary);
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& line :
+             text_lines(std::string(std::istreambuf_iterator<char>(exported), {}))) {
+            rows.push_back(split(line, '\t'));
+        }
+        return rows;
+    }
+
+    static std::string shortest(double x) {
+        std::array<char, 32> text{};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), x).ptr;
+        return {text.data(), end};
+    }
+
+    static constexpr const char* bias_sheet_part = "xl/worksheets/sheet3.xml";
+    // Calc's text export of the fourth sheet (Bias point), tab-separated, values unformatted.
+    static constexpr const char* bias_sheet_export =
+        "csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,false,false,false,4";
+
+    e2e::ScratchFolder folder_;
+    fs::path unpacked_;
+    std::string sheet_xml_;
+};
+
+// The cell's number; the test fails on anything else.
+double number_in(const std::vector<std::vector<std::string>>& rows, std::size_t row,
+                 std::size_t column) {
+    if (row >= rows.size() || column >= rows[row].size()) {
+        ADD_FAILURE() << "no cell at row " << row + 1 << ", column " << column + 1;
+        return std::nan("");
+    }
+    const std::string& text = rows[row][column];
+    double value = std::nan("");
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc{} && end == text.data() + text.size())
+        << "row " << row + 1 << ", column " << column + 1 << ": \"" << text << "\"";
+    return value;
+}
+
+std::string text_in(const std::vector<std::vector<std::string>>& rows, std::size_t row,
+                    std::size_t column) {
+    return row < rows.size() && column < rows[row].size() ? rows[row][column] : "<none>";
+}
+
+void expect_close(double calc, double model, const std::string& what) {
+    EXPECT_LE(std::fabs(calc - model), 1e-12 * std::fabs(model))
+        << what << ": Calc " << calc << ", the model " << model;
+}
+
+TEST_F(BiasPointInCalc, EveryResultFollowsTheInputsAsTheModelDoes) {
+    const struct {
+        const char* name;
+        BiasInputs in;
+    } cases[] = {
+        {"vg6", {6.0, 10.0, std::nullopt, std::nullopt}},
+        {"no_drain_voltage", {5.0, 0.0, std::nullopt, std::nullopt}},
+        {"edge_of_saturation", {5.0, 3.0, std::nullopt, std::nullopt}},
+        {"threshold", {2.0, 10.0, std::nullopt, std::nullopt}},
+        {"deep_triode", {8.0, 0.5, std::nullopt, std::nullopt}},
+        {"load_line_in_triode", {6.0, 10.0, 15.0, 1.5}},
+        {"load_line_in_saturation", {4.0, 10.0, 20.0, 2.0}},
+    };
+    const model::ModelParameters model =
+        parameters::model_parameters(parameters::default_parameters());
+    const char* const region_names[] = {"no drain voltage (VD ≤ 0)", "cut-off (VG ≤ VT)",
+                                        "triode (VD ≤ VG − VT)", "saturation (VD > VG − VT)"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::vector<std::string>> rows = recalculated(c.name, c.in);
+        const BiasResults r = bias_results(model, c.in);
+        // Column B of the results, from row 8; "-" where a result has no value.
+        EXPECT_EQ(text_in(rows, 7, 1), region_names[static_cast<int>(r.region)]);
+        const std::pair<const char*, std::optional<double>> results[] = {
+            {"ID", r.ID_mA},
+            {"VDsat", r.VDsat},
+            {"gm", r.gm_mS},
+            {"gds", r.gds_uS},
+            {"ro", r.ro_kilohm},
+            {"gm/ID", r.gm_over_ID},
+            {"gm·ro", r.gain},
+            {"VD at the load line",
+             r.operating_point ? std::optional(r.operating_point->VD) : std::nullopt},
+            {"ID at the load line",
+             r.operating_point ? std::optional(r.operating_point->ID_mA) : std::nullopt},
+        };
+        for (std::size_t k = 0; k < std::size(results); ++k) {
+            const auto& [label, value] = results[k];
+            ASSERT_EQ(text_in(rows, 8 + k, 0), label);
+            if (value) {
+                expect_close(number_in(rows, 8 + k, 1), *value, label);
+            } else {
+                EXPECT_EQ(text_in(rows, 8 + k, 1), "-") << label;
+            }
+        }
+        // The chart's cells: the bias point on the Curves chart (F8:G8) and on the Transfer
+        // chart (F11:G11), the load line's ends (F2:G3) and the operating point (F5:G5).
+        expect_close(number_in(rows, 7, 5), c.in.VD, "the marker's VD");
+        expect_close(number_in(rows, 7, 6), r.ID_mA, "the marker's ID");
+        expect_close(number_in(rows, 10, 5), c.in.VG, "the transfer marker's VG");
+        if (r.operating_point) {
+            expect_close(number_in(rows, 1, 6), *c.in.VDD / *c.in.RD, "the load line's top");
+            expect_close(number_in(rows, 2, 5), *c.in.VDD, "the load line's end");
+            expect_close(number_in(rows, 4, 5), r.operating_point->VD, "the operating point");
+        } else {
+            EXPECT_EQ(text_in(rows, 1, 6), "#N/A") << "no load line: nothing drawn";
+            EXPECT_EQ(text_in(rows, 4, 5), "#N/A");
+        }
+        // The transfer curve at this VD, in columns I to K from row 2.
+        const std::vector<TransferPoint> transfer =
+            transfer_curve(parameters::default_parameters(), c.in.VD);
+        for (std::size_t k = 0; k < transfer.size(); ++k) {
+            expect_close(number_in(rows, 1 + k, 8), transfer[k].VG, "transfer VG");
+            expect_close(number_in(rows, 1 + k, 9), transfer[k].ID_mA, "transfer ID");
+            expect_close(number_in(rows, 1 + k, 10), transfer[k].gm_mS, "transfer gm");
+        }
+    }
 }
 
 }  // namespace

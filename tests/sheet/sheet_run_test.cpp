@@ -11,11 +11,14 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "companions/chart_plan.hpp"
 #include "companions/table_text.hpp"
+#include "model/device_model.hpp"
+#include "parameters/parameter_table.hpp"
 #include "support/run_files.hpp"
 #include "support/tool_runner.hpp"
 #include "words/companion_help.hpp"
@@ -88,11 +91,11 @@ TEST(SheetRun, WritesTheWorkbookOfTheDefaultTableBesideIt) {
     // load line, its operating point and the bias point, from the Bias point sheet's cells.
     const std::string chart = zip_part(book, "xl/charts/chart1.xml");
     EXPECT_EQ(occurrences(chart, "<c:ser>"), 11U);
-    EXPECT_EQ(e2e::element_texts(chart, "c:v"),
-              (std::vector<std::string>{"8 V", "7 V", "6 V", "5 V", "4 V", "3 V", "2 V",
-                                        "Edge of saturation (Bound)", "Load line",
-                                        "Operating point on the load line",
-                                        "Bias point (Bias point sheet)"}));
+    EXPECT_EQ(
+        e2e::element_texts(chart, "c:v"),
+        (std::vector<std::string>{
+            "8 V", "7 V", "6 V", "5 V", "4 V", "3 V", "2 V", "Edge of saturation (Bound)",
+            "Load line", "Operating point on the load line", "Bias point (Bias point sheet)"}));
     EXPECT_NE(chart.find("<c:f>'Bias point'!$F$8</c:f>"), std::string::npos);
     EXPECT_NE(chart.find("<c:f>'Bias point'!$G$8</c:f>"), std::string::npos);
     const std::vector<companions::Colour> colours = companions::sequential_colours(7);
@@ -303,9 +306,85 @@ TEST(SheetRun, AParameterFileThatNoLongerMatchesIsToldAndLeftOut) {
 
 // At most 20 curves are drawn, the first and the last among them, the Bound on top: a family
 // of exactly 20 gets every one and 21 series, one of 21 or of 300 gets 20 of its curves.
+// The stored result of a formula cell of a worksheet part, as a number.
+double stored_result(const std::string& sheet, const std::string& cell) {
+    std::smatch found;
+    const std::regex result("<c r=\"" + cell + "\"[^>]*><f>[^<]*</f><v>([^<]*)</v>");
+    if (!std::regex_search(sheet, found, result)) {
+        ADD_FAILURE() << "no stored result in " << cell;
+        return 0.0;
+    }
+    return std::stod(found[1].str());
+}
+
+// Opened in a viewer that does not recalculate, the default workbook shows the designer's
+// numbers at VG 5 V, VD 10 V: each stored result is the model's own.
+TEST(SheetRun, TheBiasPointSheetStoresTheModelsResults) {
+    e2e::ScratchFolder folder;
+    write_run_files(folder, parameters::default_parameters());
+    ASSERT_EQ(run_sheet(folder).exit_status, 0);
+    const std::string book = (folder / workbook).string();
+    const std::string sheet = zip_part(book, "xl/worksheets/sheet3.xml");
+    EXPECT_NE(sheet.find("<c r=\"B2\" s=\"2\"><v>5</v></c>"), std::string::npos);
+    EXPECT_NE(sheet.find("<c r=\"B3\" s=\"2\"><v>10</v></c>"), std::string::npos);
+    EXPECT_NE(sheet.find("<v>saturation (VD &gt; VG − VT)</v>"), std::string::npos);
+    const model::ModelParameters m = parameters::model_parameters(parameters::default_parameters());
+    const struct {
+        const char* cell;
+        double value;
+        double shown;  // as the reader reads it
+    } results[] = {
+        {"B9", model::drain_current(m, 10.0, 5.0) * 1000.0, 7.92},
+        {"B10", 3.0, 3.0},
+        {"B11", model::transconductance(m, 10.0, 5.0) * 1000.0, 5.28},
+        {"B12", model::output_conductance(m, 10.0, 5.0) * 1000000.0, 72.0},
+        {"B13", 1000.0 / (model::output_conductance(m, 10.0, 5.0) * 1000000.0), 13.9},
+        {"B15",
+         model::transconductance(m, 10.0, 5.0) * 1000.0 *
+             (1000.0 / (model::output_conductance(m, 10.0, 5.0) * 1000000.0)),
+         73.3},
+    };
+    for (const auto& r : results) {
+        EXPECT_EQ(stored_result(sheet, r.cell), r.value) << r.cell;
+        EXPECT_NEAR(r.value, r.shown, 0.05) << r.cell;
+    }
+    // The Transfer chart sheet: ID and gm against the block of gate voltages, and the bias point.
+    const std::string transfer = zip_part(book, "xl/charts/chart2.xml");
+    EXPECT_EQ(e2e::element_texts(transfer, "c:v"),
+              (std::vector<std::string>{"ID (mA)", "gm (mS)", "Bias point (Bias point sheet)"}));
+    EXPECT_NE(transfer.find("<c:f>'Bias point'!$I$2:$I$102</c:f>"), std::string::npos);
+    EXPECT_NE(transfer.find("<c:f>'Bias point'!$K$2:$K$102</c:f>"), std::string::npos);
+}
+
+// Without the parameter file that gives the table, the workbook has neither the Bias point sheet
+// nor the Transfer chart; with parameters whose bias point a spreadsheet cannot hold, it says so.
+TEST(SheetRun, NoBiasPointWithoutTheParametersOfTheTableOrWithInfiniteValues) {
+    e2e::ScratchFolder folder;
+    write_run_files(folder, parameters::default_parameters());
+    fs::remove(folder / parameters);
+    ASSERT_EQ(run_sheet(folder).exit_status, 0);
+    std::string sheets = zip_part((folder / workbook).string(), "xl/workbook.xml");
+    EXPECT_EQ(sheets.find("Bias point"), std::string::npos);
+    EXPECT_EQ(sheets.find("Transfer"), std::string::npos);
+
+    e2e::ScratchFolder zero_early;
+    parameters::RunParameters p = parameters::default_parameters();
+    p.V_DS_Early = 0.0;
+    write_run_files(zero_early, p);
+    const e2e::ToolRun run = run_sheet(zero_early);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.err.find("mosfet-vi-sheet: the workbook has no Bias point sheet and no Transfer "
+                           "chart"),
+              std::string::npos)
+        << run.err;
+    sheets = zip_part((zero_early / workbook).string(), "xl/workbook.xml");
+    EXPECT_NE(sheets.find("Parameters"), std::string::npos);
+    EXPECT_EQ(sheets.find("Bias point"), std::string::npos);
+}
+
 // The series that the Bias point sheet adds to the Curves chart, after the curves and the Bound.
-const std::vector<std::string> bias_series = {
-    "Load line", "Operating point on the load line", "Bias point (Bias point sheet)"};
+const std::vector<std::string> bias_series = {"Load line", "Operating point on the load line",
+                                              "Bias point (Bias point sheet)"};
 
 TEST(SheetRun, DrawsAtMostTwentyCurvesTheFirstAndTheLastAmongThem) {
     const struct {
