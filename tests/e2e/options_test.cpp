@@ -52,12 +52,13 @@ TEST(HelpAndVersion, AnswerInAnEmptyFolderAndLeaveItEmpty) {
         std::string first_line;
     };
     const Case cases[] = {
-        {{"--help"}, "Usage: mosfet-vi [--check | --help | --version]"},
-        {{"-h"}, "Usage: mosfet-vi [--check | --help | --version]"},
-        {{"file.txt", "--help", "--check"}, "Usage: mosfet-vi [--check | --help | --version]"},
+        {{"--help"}, "Usage: mosfet-vi [--check | --spice | --help | --version]"},
+        {{"-h"}, "Usage: mosfet-vi [--check | --spice | --help | --version]"},
+        {{"file.txt", "--help", "--check"},
+         "Usage: mosfet-vi [--check | --spice | --help | --version]"},
         {{"--version"}, "mosfet-vi " MOSFET_VI_EXPECTED_VERSION},
 #if defined(_WIN32)
-        {{"/?"}, "Usage: mosfet-vi [--check | --help | --version]"},
+        {{"/?"}, "Usage: mosfet-vi [--check | --spice | --help | --version]"},
 #endif
     };
     for (const Case& c : cases) {
