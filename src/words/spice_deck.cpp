@@ -53,10 +53,10 @@ std::optional<SpiceRefusal> sweep_refusal(const parameters::RunParameters& p,
     if (p.VGDelta == 0.0) {
         return refusal(SpiceRefusalCause::zero_gate_step, VGDelta, p.VGDelta);
     }
-    if (!(std::fabs(plan.sweep.triode_step) >= spice_smallest_step)) {
+    if (!(std::fabs(p.VGDelta) >= spice_smallest_gate_step)) {
         return refusal(SpiceRefusalCause::fine_step, VGDelta, p.VGDelta);
     }
-    if (!(std::fabs(p.VDDelta) >= spice_smallest_step)) {
+    if (!(std::fabs(p.VDDelta) >= spice_smallest_drain_step)) {
         return refusal(SpiceRefusalCause::fine_step, VDDelta, p.VDDelta);
     }
     if (!(std::fabs(p.VTransition) <= spice_largest_voltage)) {

@@ -24,11 +24,12 @@
 
 namespace mosfet::words {
 
-// The deck's sweeps step by at least this much (volts): ngspice ends a sweep once it passes its
-// stop by more than 2.2e-13 V.
-inline constexpr double spice_smallest_step = 1e-9;
-// ... and keep within this many volts, where a sum of such steps stays within a small part of a
-// step of the table's own sums.
+// The deck's sweeps step by at least 1e-9 V (volts): ngspice ends a sweep once it passes its
+// stop by more than 2.2e-13 V. The triode pass steps by VGDelta / 10.
+inline constexpr double spice_smallest_gate_step = 1e-8;
+inline constexpr double spice_smallest_drain_step = 1e-9;
+// ... and keep within this many volts of 0, where a sum of such steps stays within a small part
+// of a step of the table's own sums.
 inline constexpr double spice_largest_voltage = 1e6;
 
 enum class SpiceRefusalCause {
