@@ -181,9 +181,9 @@ std::vector<std::string> spice_deck(const parameters::RunParameters& p,
     }
     lines.insert(lines.end(),
                  {
-                     "* A stop lies half a step past its pass's last voltage: ngspice sums the",
-                     "* steps as the table does and ends a sweep once past its stop, so that it",
-                     "* simulates every row and no other.",
+                     "* A stop lies half a step past its pass's last voltage: ngspice adds the",
+                     "* step to the last voltage, as the table does, and ends a sweep once past",
+                     "* its stop, so that it simulates every row and no other.",
                      "*",
                      "* Printed for each pass: the drain voltage (v-sweep), the gate voltage v(g)",
                      "* and the drain current id in amperes (the table has milliamperes), with 17",

@@ -8,7 +8,7 @@ set -euo pipefail
 tool=$(realpath "$1")
 shift
 expected=d1e72de952c2d8f558e3624157bf2deca6db99719c4cd9aba0e8892ea6e7703f
-expected_deck=09b693b72a916f5895aeb4267b4b43188dddbd914bd447ec7bbb3ee10d38d402
+expected_deck=615d1ff9fd5216355d41cdfc09bc10aa20af392f4a4ef704ad274b25b2cd3861
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
