@@ -6,7 +6,7 @@
 #include "run/tool_command.hpp"
 
 // Everything comes from the parameter file; the command line only chooses between a run, the
-// check of the parameter file and the help and version texts.
+// check of the parameter file, its SPICE deck and the help and version texts.
 int main(int argc, char* argv[]) {
     using namespace mosfet;
     const files::ProgramArguments arguments(argc, argv);

@@ -3,6 +3,7 @@
 #include "parameters/parameter_reader.hpp"
 #include "parameters/parameter_writer.hpp"
 #include "run/check.hpp"
+#include "run/spice.hpp"
 #include "table/curve_table.hpp"
 #include "table/table_format.hpp"
 #include "table/table_plan.hpp"
@@ -117,6 +118,8 @@ int run_command(const ToolCommand& command, files::FileCalls& files,
             return print_text(files, streams, words::version_lines);
         case Command::check:
             return check(files, streams);
+        case Command::spice:
+            return spice(files, streams);
         case Command::usage_error:
             return refuse_usage(files, streams, command);
         case Command::run:

@@ -26,8 +26,8 @@ int run(files::FileCalls& files, files::StandardStreams& streams);
 
 // What the command line asked for: a run; the help or version text on standard output (status
 // 0; no file is looked at, and a text that cannot be written fails as the closing line does:
-// WRITE on channel "*", status -1); the check of check.hpp; or, for an unknown option, one line
-// on standard error naming it, status 2, and nothing else done.
+// WRITE on channel "*", status -1); the check of check.hpp; the deck of spice.hpp; or, for an
+// unknown option, one line on standard error naming it, status 2, and nothing else done.
 int run_command(const ToolCommand& command, files::FileCalls& files,
                 files::StandardStreams& streams);
 

@@ -18,11 +18,13 @@ ToolCommand tool_command(std::span<const char* const> words) {
             command.option_names_without_dashes.push_back(operand);
         }
     }
-    const std::optional<std::string_view> first = line.first_of({"--help", "--version", "--check"});
+    const std::optional<std::string_view> first =
+        line.first_of({"--help", "--version", "--check", "--spice"});
     if (first) {
         command.command = *first == "--help"      ? Command::help
                           : *first == "--version" ? Command::version
-                                                  : Command::check;
+                          : *first == "--check"   ? Command::check
+                                                  : Command::spice;
     }
     return command;
 }

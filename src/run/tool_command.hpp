@@ -14,14 +14,15 @@
 //   (nothing), "file.txt", "-", "" -> run
 //   "--help", "-h" -> help ("/?" too on Windows)      "--version" -> version
 //   "--check" -> check         "--check", "--help" -> check (the first option counts)
+//   "--spice" -> spice         "--spice", "--check" -> spice
 //   "--chek", "-c", "--CHECK", "-x" -> usage error naming that option, and the option it most
 //   likely meant ("--chek": "--check"); on Windows "/check" too
-//   "check", "help", "version" -> a word the run must look at: a file of that name is dropped
-//   onto the program, no file of that name a usage error that suggests the option
+//   "check", "spice", "help", "version" -> a word the run must look at: a file of that name is
+//   dropped onto the program, no file of that name a usage error that suggests the option
 
 namespace mosfet::run {
 
-enum class Command { run, help, version, check, usage_error };
+enum class Command { run, help, version, check, spice, usage_error };
 
 struct ToolCommand {
     Command command = Command::run;
@@ -36,6 +37,7 @@ inline constexpr command_line::KnownOption tool_options[] = {
     {"--help", 'h', false},
     {"--version", '\0', false},
     {"--check", '\0', false},
+    {"--spice", '\0', false},
 };
 
 // The words after the program's name (main's argv + 1, argc - 1).

@@ -26,7 +26,7 @@ std::string parameter_help_line(std::size_t index) {
 
 std::vector<std::string> help_lines() {
     std::vector<std::string> lines = {
-        "Usage: mosfet-vi [--check | --help | --version]",
+        "Usage: mosfet-vi [--check | --spice | --help | --version]",
         "",
         "Writes the drain-current curves of a square-law MOSFET as a table for a",
         "spreadsheet. It reads MOSFET_input_data.txt in the current folder and writes",
@@ -50,11 +50,14 @@ std::vector<std::string> help_lines() {
             "Options:",
             "  --check      read the parameter file as a run would and write nothing: each",
             "               value as read, what was likely not meant, the table's size",
+            "  --spice      print a SPICE deck of the table's curves for ngspice -b and",
+            "               write nothing: level 1, KP = 2K (K here is k'W/(2L)), W = L",
             "  --help, -h   this text",
             "  --version    the version and the licence",
             "",
-            "Exit status: 0 done; 1 --check marked a value; 2 unknown option; 255 (-1) the",
-            "run failed, with a three-line diagnostic on standard error.",
+            "Exit status: 0 done; 1 --check marked a value, or --spice refused the family;",
+            "2 unknown option; 255 (-1) the run failed (or would fail), with a three-line",
+            "diagnostic on standard error.",
             "",
             "More: man mosfet-vi",
         });

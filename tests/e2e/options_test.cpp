@@ -52,12 +52,13 @@ TEST(HelpAndVersion, AnswerInAnEmptyFolderAndLeaveItEmpty) {
         std::string first_line;
     };
     const Case cases[] = {
-        {{"--help"}, "Usage: mosfet-vi [--check | --help | --version]"},
-        {{"-h"}, "Usage: mosfet-vi [--check | --help | --version]"},
-        {{"file.txt", "--help", "--check"}, "Usage: mosfet-vi [--check | --help | --version]"},
+        {{"--help"}, "Usage: mosfet-vi [--check | --spice | --help | --version]"},
+        {{"-h"}, "Usage: mosfet-vi [--check | --spice | --help | --version]"},
+        {{"file.txt", "--help", "--check"},
+         "Usage: mosfet-vi [--check | --spice | --help | --version]"},
         {{"--version"}, "mosfet-vi " MOSFET_VI_EXPECTED_VERSION},
 #if defined(_WIN32)
-        {{"/?"}, "Usage: mosfet-vi [--check | --help | --version]"},
+        {{"/?"}, "Usage: mosfet-vi [--check | --spice | --help | --version]"},
 #endif
     };
     for (const Case& c : cases) {
@@ -104,7 +105,8 @@ TEST(UnknownOption, IsAUsageErrorThatTouchesNoFile) {
     std::vector<Mistake> mistakes = {{{"--chek"}, "--check"},        {{"-c"}, ""},
                                      {{"--CHECK"}, "--check"},       {{"file.txt", "-x"}, ""},
                                      {{"--check", "--verbose"}, ""}, {{"--versoin"}, "--version"},
-                                     {{"-check"}, "--check"},        {{"-\xc3\xbc"}, ""}};
+                                     {{"-check"}, "--check"},        {{"-\xc3\xbc"}, ""},
+                                     {{"--spce"}, "--spice"},        {{"--SPICE"}, "--spice"}};
 #if defined(_WIN32)
     mistakes.push_back({{"/check"}, "--check"});
     mistakes.push_back({{"-?"}, ""});
@@ -132,7 +134,7 @@ TEST(UnknownOption, IsAUsageErrorThatTouchesNoFile) {
 // the table: a usage error that suggests the option, unless a file has that name (a file dropped
 // onto the program, which then runs as ever).
 TEST(UnknownOption, AnOptionsNameWithoutItsDashesIsAUsageErrorUnlessAFileHasIt) {
-    for (const std::string word : {"check", "help", "version"}) {
+    for (const std::string word : {"check", "spice", "help", "version"}) {
         SCOPED_TRACE(word);
         ScratchFolder folder;
         folder.write(curve_table, earlier_table);
@@ -345,6 +347,124 @@ TEST(Check, ShowsARefusedSweepWithTheRunsDiagnostic) {
     EXPECT_EQ(contents(folder), before);
 }
 
+// Without a parameter file the deck is that of the defaults, and no file is made: byte for byte
+// the reference deck, on every platform.
+TEST(Spice, PrintsTheDeckOfTheDefaultsWhenThereIsNoParameterFileAndCreatesNothing) {
+    ScratchFolder folder;
+    const ToolRun run = run_tool(folder, with_arguments({"--spice"}));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, reference_file("default_spice_deck.cir"));
+    EXPECT_TRUE(folder.names().empty());
+}
+
+// The deck of the parameter file beside it; the file and an earlier table stay as they were. The
+// first option counts, as for --check.
+TEST(Spice, ReadsTheParameterFileAsARunDoesAndChangesNothing) {
+    const std::vector<std::vector<std::string>> argument_lists = {
+        {"--spice"}, {"file.txt", "--spice", "--check"}};
+    for (const std::vector<std::string>& arguments : argument_lists) {
+        SCOPED_TRACE(arguments.back());
+        ScratchFolder folder;
+        folder.write(parameter_file,
+                     parameter_file_with({"-1.5", "50.0", "0.002", "0.75", "5", "0.5", "6.0"}));
+        folder.write(curve_table, earlier_table);
+        const auto before = contents(folder);
+        const ToolRun run = run_tool(folder, with_arguments(arguments));
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(holds(run.out,
+                          "\r\n.model mosfet_vi NMOS (LEVEL=1 VTO=-1.5 KP=0.004 "
+                          "LAMBDA=0.02 GAMMA=0 IS=0)\r\n"))
+            << run.out;
+        EXPECT_TRUE(holds(run.out, "\r\ndc VD 0 3.7125000000000035 0.075 VG -1.5 2.625 0.75\r\n"))
+            << run.out;
+        EXPECT_EQ(contents(folder), before);
+    }
+}
+
+// A family a deck cannot give: one line saying what to change, status 1, nothing on standard
+// output, nothing changed.
+TEST(Spice, RefusesAFamilyADeckCannotGiveInOneLine) {
+    struct Case {
+        std::size_t field;
+        std::string value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {1, "0.0",
+         "V_DS_Early is 0 V: SPICE's LAMBDA is 1/V_DS_Early, which has no finite value; give "
+         "V_DS_Early (line 3 of MOSFET_input_data.txt) a value that is not 0"},
+        {2, "-0.0008",
+         "K_conductance_parameter is -8e-04 A/V^2: SPICE's KP is 2*K and must be positive; give "
+         "K_conductance_parameter (line 4 of MOSFET_input_data.txt) a positive value"},
+        {4, "-1",
+         "NVGate is -1: the table has no curves to simulate; give NVGate (line 6 of "
+         "MOSFET_input_data.txt) a value of 0 or more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::vector<std::string> values = default_fields;
+        values[c.field] = c.value;
+        ScratchFolder folder;
+        folder.write(parameter_file, parameter_file_with(values));
+        const auto before = contents(folder);
+        const ToolRun run = run_tool(folder, with_arguments({"--spice"}));
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "mosfet-vi --spice: " + c.line + "\r\n");
+        EXPECT_EQ(contents(folder), before);
+    }
+}
+
+// When a run would fail, --spice fails with the run's own diagnostic and status, and prints no
+// deck: a damaged parameter file, a refused sweep, a folder by the parameter file's name.
+TEST(Spice, FailsWhereARunFailsWithTheRunsDiagnostic) {
+    std::vector<std::string> unit = fields(default_fields);
+    unit[0] = field("2.0 V");
+    std::vector<std::string> no_drain_step = default_fields;
+    no_drain_step[5] = "0.0";
+    const std::string complete = parameter_file_with(default_fields);
+    struct Case {
+        const char* name;
+        std::string content;  // none: a folder by the name
+    };
+    const Case cases[] = {
+        {"unit after the value", parameter_file_of(unit)},
+        {"ninth line removed", complete.substr(0, complete.size() - 2)},
+        {"refused sweep", parameter_file_with(no_drain_step)},
+        {"a folder by the name", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same folder twice: one for the run, one for --spice.
+        const auto prepare = [&c](const ScratchFolder& folder) {
+            if (c.content.empty()) {
+                std::filesystem::create_directory(folder / parameter_file);
+            } else {
+                folder.write(parameter_file, c.content);
+            }
+            folder.write(curve_table, earlier_table);
+        };
+        ScratchFolder run_folder;
+        prepare(run_folder);
+        const ToolRun run = run_tool(run_folder);
+        ASSERT_EQ(run.exit_status, failed_exit_status);
+
+        ScratchFolder folder;
+        prepare(folder);
+        const ToolRun spice = run_tool(folder, with_arguments({"--spice"}));
+        EXPECT_EQ(spice.exit_status, failed_exit_status);
+        EXPECT_EQ(spice.out, "");
+        EXPECT_EQ(spice.err, run.err);
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{parameter_file, curve_table}));
+        EXPECT_EQ(folder.read(curve_table), earlier_table);
+        if (!c.content.empty()) {
+            EXPECT_EQ(folder.read(parameter_file), c.content);
+        }
+    }
+}
+
 #if !defined(_WIN32)
 // A run opens the parameter file for reading and writing; so does the check. (POSIX: the
 // privileges are dropped, since root may write any file.)
@@ -387,7 +507,7 @@ TEST(Texts, FailLikeTheClosingLineWhenStandardOutputCannotBeWritten) {
     };
     const std::string full_disk = "There is not enough space on the disk.";
     for (const Way& way : ways) {
-        for (const char* option : {"--help", "-h", "--version", "--check"}) {
+        for (const char* option : {"--help", "-h", "--version", "--check", "--spice"}) {
             SCOPED_TRACE(std::string(way.name) + " " + option);
             ScratchFolder folder;
             RunOptions options = way.options;

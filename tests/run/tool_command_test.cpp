@@ -30,6 +30,7 @@ TEST(ToolCommand, TheFirstOptionCountsAndOtherWordsAreIgnored) {
         {{"-h"}, Command::help, ""},
         {{"--version"}, Command::version, ""},
         {{"--check"}, Command::check, ""},
+        {{"--spice"}, Command::spice, ""},
         // Words that are no option: a file dropped onto the program, a lone dash, an empty word;
         // after "--" every word is none.
         {{"file.txt", "check", "-", "--", ""}, Command::run, ""},
@@ -38,6 +39,9 @@ TEST(ToolCommand, TheFirstOptionCountsAndOtherWordsAreIgnored) {
         {{"file.txt", "--check"}, Command::check, ""},
         {{"--check", "--help"}, Command::check, ""},
         {{"--version", "-h", "--check"}, Command::version, ""},
+        {{"--spice", "--check"}, Command::spice, ""},
+        {{"--check", "--spice"}, Command::check, ""},
+        {{"file.txt", "spice", "--spice", "-h"}, Command::spice, ""},
     });
 }
 
@@ -50,6 +54,7 @@ TEST(ToolCommand, AnUnknownOptionIsAUsageErrorWhereverItStands) {
         {{"--check=1"}, Command::usage_error, "--check=1"},
         {{"---"}, Command::usage_error, "---"},
         {{"--check", "--verbose"}, Command::usage_error, "--verbose"},
+        {{"--spice", "--spce"}, Command::usage_error, "--spce"},
         {{"file.txt", "-x", "-y"}, Command::usage_error, "-x"},
     });
 }

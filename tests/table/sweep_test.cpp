@@ -1,4 +1,5 @@
 #include "table/sweep.hpp"
+#include "table/sweep_passes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,50 @@ TEST(TableRowValues, DefaultTableRowsCarryBoundAndCurrentsInMilliamperes) {
         for (std::int64_t i = 0; i < plan.curve_count; ++i) {
             const double got = curve_current_mA(plan, row.VD, i);
             EXPECT_EQ(bits(got), bits(c.currents[i])) << "curve " << i << ": " << got;
+        }
+    }
+}
+
+// The passes' spans are the rows a sweep hands over: the triode pass's first, from VD = 0, then
+// the saturation pass's.
+TEST(SweepPasses, SpanTheRowsOfEachPass) {
+    struct Case {
+        const char* name;
+        SweepParameters sweep;
+        PassSpan triode;
+        PassSpan saturation;
+    };
+    const Case cases[] = {
+        {"defaults", {}, {61, 0.0, 5.999999999999995}, {15, 6.0, 20.0}},
+        {"triode pass only", {1.0, 6, 1.0, 3.0}, {61, 0.0, 5.999999999999995}, {0, 0.0, 0.0}},
+        {"one curve", {1.0, 0, 1.0, 3.0}, {1, 0.0, 0.0}, {3, 1.0, 3.0}},
+        {"falling gate voltages", {-0.5, 3, 0.5, 2.0}, {1, 0.0, 0.0}, {4, 0.5, 2.0}},
+        {"steps that do not divide",
+         {0.37, 5, 0.13, 2.5},
+         {51, 0.0, 1.8499999999999985},
+         {5, 1.9499999999999993, 2.469999999999999}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TablePlan plan{default_plan(c.sweep), c.sweep.VDDelta, c.sweep.VDmax};
+        const SweepPasses passes = sweep_passes(plan);
+        EXPECT_EQ(passes.triode.rows, c.triode.rows);
+        EXPECT_EQ(bits(passes.triode.first), bits(c.triode.first));
+        EXPECT_EQ(bits(passes.triode.last), bits(c.triode.last));
+        EXPECT_EQ(passes.saturation.rows, c.saturation.rows);
+        if (c.saturation.rows > 0) {
+            EXPECT_EQ(bits(passes.saturation.first), bits(c.saturation.first));
+            EXPECT_EQ(bits(passes.saturation.last), bits(c.saturation.last));
+        }
+        // Both spans together are the sweep's rows, in order.
+        const std::vector<TableRow> rows = sweep_rows(c.sweep);
+        ASSERT_EQ(static_cast<std::int64_t>(rows.size()),
+                  passes.triode.rows + passes.saturation.rows);
+        const auto triode_rows = static_cast<std::size_t>(passes.triode.rows);
+        EXPECT_EQ(bits(rows[triode_rows - 1].VD), bits(passes.triode.last));
+        if (c.saturation.rows > 0) {
+            EXPECT_EQ(bits(rows[triode_rows].VD), bits(passes.saturation.first));
+            EXPECT_EQ(bits(rows.back().VD), bits(passes.saturation.last));
         }
     }
 }
