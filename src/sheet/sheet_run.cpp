@@ -23,6 +23,7 @@
 #include "words/chart_words.hpp"
 #include "words/companion_help.hpp"
 #include "words/companion_words.hpp"
+#include "words/spice_deck.hpp"
 
 namespace mosfet::sheet {
 namespace {
@@ -130,7 +131,13 @@ std::string write_workbook(SheetCalls calls, const std::string& path) {
     }
     const std::optional<BiasInputs> bias = bias_of(table, plan);
     if (table.described()) {
-        workbook.parameters(words::parameter_rows(table.beside().reading));
+        std::vector<words::ParameterSheetLine> below;
+        const model::ModelParameters model =
+            parameters::model_parameters(table.beside().reading.values);
+        if (!words::spice_model_refusal(model)) {
+            below.push_back(words::spice_model_sheet_line(words::spice_model_line(model)));
+        }
+        workbook.parameters(words::parameter_rows(table.beside().reading), below);
         if (!bias) {
             tell(calls.streams, words::no_bias_point_note);
         }

@@ -67,8 +67,8 @@ void Workbook::freeze_header() {
     worksheet_freeze_panes(table_, 1, 0);
 }
 
-void Workbook::parameters(
-    const std::array<words::ParameterRow, parameters::parameter_count>& rows) {
+void Workbook::parameters(const std::array<words::ParameterRow, parameters::parameter_count>& rows,
+                          const std::vector<words::ParameterSheetLine>& below) {
     companion_.clear_library_error();
     parameters_ = workbook_add_worksheet(workbook_, words::parameters_sheet_name.data());
     if (parameters_ == nullptr) {
@@ -103,6 +103,18 @@ void Workbook::parameters(
         if (!p.note.empty()) {
             check(worksheet_write_string(parameters_, row, 4, c_text(text_, p.note), nullptr),
                   OutputStep::cell);
+        }
+        ++row;
+    }
+    ++row;
+    for (const words::ParameterSheetLine& line : below) {
+        const std::string_view cells[] = {line.label, line.text, {}, line.note};
+        for (lxw_col_t column = 0; column < std::size(cells); ++column) {
+            if (!cells[column].empty()) {
+                check(worksheet_write_string(parameters_, row, column, c_text(text_, cells[column]),
+                                             nullptr),
+                      OutputStep::cell);
+            }
         }
         ++row;
     }

@@ -103,8 +103,10 @@ class Workbook {
     // Keeps row 0 in view while scrolling.
     void freeze_header();
 
-    // The Parameters sheet, after the Table sheet.
-    void parameters(const std::array<words::ParameterRow, parameters::parameter_count>& rows);
+    // The Parameters sheet, after the Table sheet: a row per parameter, then, after a blank row,
+    // the lines below them (a label, a text and a note each).
+    void parameters(const std::array<words::ParameterRow, parameters::parameter_count>& rows,
+                    const std::vector<words::ParameterSheetLine>& below);
     // A worksheet after those before it, its cells in any order.
     void worksheet(std::string_view name, std::vector<SheetCell> cells,
                    const std::vector<ColumnWidth>& widths);

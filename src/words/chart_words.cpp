@@ -98,4 +98,10 @@ std::array<ParameterRow, parameters::parameter_count> parameter_rows(
     return rows;
 }
 
+ParameterSheetLine spice_model_sheet_line(std::string model_line) {
+    return {"SPICE model", std::move(model_line),
+            "The same device in SPICE (level 1): K here is k'W/(2L), so KP = 2K for W = L; "
+            "LAMBDA = 1/V_DS_Early, VTO = VTransition. mosfet-vi --spice prints the whole deck."};
+}
+
 }  // namespace mosfet::words

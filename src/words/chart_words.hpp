@@ -53,6 +53,17 @@ struct ParameterRow {
     std::string typed;  // the text typed in columns 1 to 25, up to a comma, blanks trimmed
     std::string note;   // what --check marks of it, or nothing
 };
+// A line of the Parameters sheet below the parameters: a label, a text and a note.
+struct ParameterSheetLine {
+    std::string label;
+    std::string text;
+    std::string note;
+};
+
+// The SPICE model of the same device, as mosfet-vi --spice gives it:
+//   {"SPICE model", ".model mosfet_vi NMOS (LEVEL=1 VTO=2 KP=0.0016 ...)", "The same device ..."}
+ParameterSheetLine spice_model_sheet_line(std::string model_line);
+
 // The seven parameters as the one table of them names them, with their values, the text typed
 // for each and the check's mark, from a reading without failure.
 std::array<ParameterRow, parameters::parameter_count> parameter_rows(

@@ -348,6 +348,11 @@ TEST(SheetRun, TheBiasPointSheetStoresTheModelsResults) {
         EXPECT_EQ(stored_result(sheet, r.cell), r.value) << r.cell;
         EXPECT_NEAR(r.value, r.shown, 0.05) << r.cell;
     }
+    // The Parameters sheet ends with the same device in SPICE, as mosfet-vi --spice gives it.
+    EXPECT_NE(zip_part(book, "xl/worksheets/sheet2.xml")
+                  .find("<t>.model mosfet_vi NMOS (LEVEL=1 VTO=2 KP=0.0016 LAMBDA=0.01 GAMMA=0 "
+                        "IS=0)</t>"),
+              std::string::npos);
     // The Transfer chart sheet: ID and gm against the block of gate voltages, and the bias point.
     const std::string transfer = zip_part(book, "xl/charts/chart2.xml");
     EXPECT_EQ(e2e::element_texts(transfer, "c:v"),
@@ -380,6 +385,9 @@ TEST(SheetRun, NoBiasPointWithoutTheParametersOfTheTableOrWithInfiniteValues) {
     sheets = zip_part((zero_early / workbook).string(), "xl/workbook.xml");
     EXPECT_NE(sheets.find("Parameters"), std::string::npos);
     EXPECT_EQ(sheets.find("Bias point"), std::string::npos);
+    EXPECT_EQ(zip_part((zero_early / workbook).string(), "xl/worksheets/sheet2.xml").find(".model"),
+              std::string::npos)
+        << "no SPICE model without a LAMBDA";
 }
 
 // The series that the Bias point sheet adds to the Curves chart, after the curves and the Bound.
