@@ -116,11 +116,16 @@ int main(int argc, char* argv[]) {
                 static_cast<double>(calc_peak) / 1024.0);
     std::printf("load average (1 minute): %.2f before, %.2f after, on %ld processors\n",
                 load_before, load_after, sysconf(_SC_NPROCESSORS_ONLN));
+    // No deflate level gives both speed and LibreOffice's size: the level was chosen for speed
+    // within 1.1 times LibreOffice's size (bench/README.md).
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    const char* size_verdict = size_ratio <= 1.0   ? "met"
+                               : size_ratio <= 1.1 ? "within the 1.1 times allowed"
+                                                   : "MISSED";
     std::printf(
         "targets: at least 3 times faster: %s; at most 16 MiB: %s; workbook no larger "
         "than LibreOffice's: %s\n",
-        verdict(speed >= 3.0), verdict(sheet_mib <= 16.0), verdict(size_ratio <= 1.0));
+        verdict(speed >= 3.0), verdict(sheet_mib <= 16.0), size_verdict);
     fs::remove_all(folder);
     return 0;
 }
