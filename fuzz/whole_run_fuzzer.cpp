@@ -8,6 +8,8 @@
 //   - otherwise: status 0, the closing line, and a table file that is exactly the header and
 //     the rows built in memory (the stale table's longer tail cut off).
 // In every case the parameter file is unchanged, no usage notes appear, nothing is left open.
+// An accepted sweep's family is also put through --spice's deck, which must refuse it in one
+// line or hold the table's rows.
 // Accepted sweeps above a small size are skipped before the run (after checking that the guard
 // kept them within its own limits): a run of up to 1e9 steps is too slow for fuzzing.
 
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -25,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/channels.hpp"
 #include "finding.hpp"
@@ -34,12 +38,14 @@
 #include "table/curve_table.hpp"
 #include "table/sweep.hpp"
 #include "table/sweep_guard.hpp"
+#include "table/sweep_passes.hpp"
 #include "table/table_forecast.hpp"
 #include "table/table_format.hpp"
 #include "table/table_plan.hpp"
 #include "words/check_words.hpp"
 #include "words/diagnostic.hpp"
 #include "words/reading_report.hpp"
+#include "words/spice_deck.hpp"
 
 namespace mosfet::fuzz {
 namespace {
@@ -97,6 +103,26 @@ void require_forecast_is_the_table(const table::TableForecast& forecast, const s
 }
 
 // Nothing when the sweep is accepted but too big to fuzz.
+// What --spice prints of the same family: a refusal in one line, or a deck whose two passes hold
+// the table's rows, with the model's line and its end.
+void require_spice_deck_is_whole(const parameters::RunParameters& p, const table::TablePlan& plan,
+                                 double rows) {
+    if (const std::optional<words::SpiceRefusal> refusal = words::spice_refusal(p, plan)) {
+        const std::string line = words::spice_refusal_line(*refusal);
+        require(!line.empty() && line.find('\n') == std::string::npos,
+                "a refusal that is not one line: " + line);
+        return;
+    }
+    const table::SweepPasses passes = table::sweep_passes(plan);
+    require(static_cast<double>(passes.triode.rows + passes.saturation.rows) == rows,
+            "the deck's passes do not hold the table's rows");
+    const std::vector<std::string> deck = words::spice_deck(p, plan);
+    require(!deck.empty() && deck.back() == ".end", "a deck without its end");
+    const std::string model = words::spice_model_line(parameters::model_parameters(p));
+    require(std::find(deck.begin(), deck.end(), model) != deck.end(),
+            "a deck without its model line: " + model);
+}
+
 std::optional<Outcome> foretell(std::string_view bytes) {
     files::MemoryFiles memory{std::string(bytes)};
     files::SilentStreams streams;
@@ -123,6 +149,7 @@ std::optional<Outcome> foretell(std::string_view bytes) {
     if (size->steps > max_fuzzed_steps || numbers > max_fuzzed_numbers) {
         return std::nullopt;
     }
+    require_spice_deck_is_whole(p, planned.plan, size->rows);
     std::string table = table::header_line(plan) + "\r\n";
     double rows = 0.0;
     table::run_sweep(plan, p.VDDelta, p.VDmax, [&](const table::TableRow& row) {
