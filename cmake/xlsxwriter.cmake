@@ -3,7 +3,7 @@
 #   target_link_libraries(mosfet-vi-sheet PRIVATE mosfet_xlsxwriter)
 # One build for Linux and Windows: a static libxlsxwriter made from Debian's source package by
 # tools/build-xlsxwriter into MOSFET_XLSXWRITER_PREFIX at configure time (it does nothing when
-# the prefix holds that build already), with the library's shortest round-trip number text and
+# the prefix holds that build already), with the library's own round-trip number text (dtoa) and
 # the deflate level of packaging/libxlsxwriter/, so that both write the same workbook bytes.
 # Linux links it with the system's zlib, Windows with MinGW-w64's static zlib (the .exe runs
 # alone).

@@ -70,6 +70,17 @@ inline constexpr std::array<ParameterDescription, parameter_count> parameter_tab
      ",VDmax, Volts; maximum drain voltage for v-i plots", 20.0, &RunParameters::VDmax, nullptr},
 }};
 
+// A parameter's index in parameter_table, by its name; a name that is not there does not compile.
+//   index_of("VTransition") -> 0;  index_of("VDmax") -> 6
+consteval std::size_t index_of(std::string_view name) {
+    for (std::size_t i = 0; i < parameter_table.size(); ++i) {
+        if (parameter_table[i].name == name) {
+            return i;
+        }
+    }
+    throw "no parameter of that name";
+}
+
 // The parameter file's line of a parameter: 2 for VTransition ... 8 for VDmax.
 constexpr int line_of(std::size_t index) {
     return static_cast<int>(index) + 2;

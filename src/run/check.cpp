@@ -62,10 +62,7 @@ int show_success(files::Channels& channels, const Report& report) {
 // something it cannot read holds the name (a folder), which an open that creates nothing shows.
 int check_without_file(files::Channels& channels) {
     try {
-        if (channels.open_file(parameters::parameter_file_channel, parameter_file_name,
-                               files::Direction::output, files::IfAbsent::leave_absent)) {
-            channels.close_file(parameters::parameter_file_channel);
-        }
+        open_where_defaults_go(channels);
     } catch (const files::Failure& failure) {
         return show_failure(channels, words::unreadable_name_lines(), words::diagnostic(failure));
     }

@@ -17,14 +17,6 @@ namespace {
 using parameters::parameter_file_channel;
 using parameters::parameter_file_name;
 
-parameters::RunParameters read_parameters(files::Channels& channels) {
-    const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
-    if (reading.failure) {
-        throw reading.failure->run_failure;
-    }
-    return reading.values;
-}
-
 // A first run: the parameter file with the defaults, complete and closed before the usage notes
 // are opened.
 parameters::RunParameters create_parameter_files(files::Channels& channels) {
@@ -48,9 +40,7 @@ int run_steps(files::Channels& channels) {
                                             ? read_parameters(channels)
                                             : create_parameter_files(channels);
     // The plan is the table's OPEN: a refusal fails it before the file is touched.
-    const table::PlannedTable planned = files::within(table_open_statement, [&p] {
-        return table::plan_table(parameters::model_parameters(p), parameters::sweep_parameters(p));
-    });
+    const table::PlannedTable planned = plan_run_table(p);
     if (planned.refusal) {
         return channels.fail_run(words::diagnostic(*planned.refusal, table_open_statement).text());
     }
@@ -98,6 +88,27 @@ int refuse_bare_option(files::FileCalls& files, files::StandardStreams& streams,
 }
 
 }  // namespace
+
+parameters::RunParameters read_parameters(files::Channels& channels) {
+    const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
+    if (reading.failure) {
+        throw reading.failure->run_failure;
+    }
+    return reading.values;
+}
+
+void open_where_defaults_go(files::Channels& channels) {
+    if (channels.open_file(parameter_file_channel, parameter_file_name, files::Direction::output,
+                           files::IfAbsent::leave_absent)) {
+        channels.close_file(parameter_file_channel);
+    }
+}
+
+table::PlannedTable plan_run_table(const parameters::RunParameters& p) {
+    return files::within(table_open_statement, [&p] {
+        return table::plan_table(parameters::model_parameters(p), parameters::sweep_parameters(p));
+    });
+}
 
 int run(files::FileCalls& files, files::StandardStreams& streams) {
     files::Channels channels(files, streams);

@@ -6,7 +6,9 @@
 #include "files/channels.hpp"
 #include "files/failure.hpp"
 #include "files/system.hpp"
+#include "parameters/parameter_table.hpp"
 #include "run/tool_command.hpp"
+#include "table/table_plan.hpp"
 #include "words/diagnostic.hpp"
 
 // The whole life of the program: read or create the parameter file, write the curve table,
@@ -30,6 +32,15 @@ int run(files::FileCalls& files, files::StandardStreams& streams);
 // unknown option, one line on standard error naming it, status 2, and nothing else done.
 int run_command(const ToolCommand& command, files::FileCalls& files,
                 files::StandardStreams& streams);
+
+// The steps a run shares with --check and --spice, each failing as the run fails:
+// the parameter file's values as the run reads them (a failed reading throws its failure);
+parameters::RunParameters read_parameters(files::Channels& channels);
+// with no parameter file, its name opened as a run opens it to write the defaults there, creating
+// nothing, so that a name the run cannot use (a folder) throws the run's failure;
+void open_where_defaults_go(files::Channels& channels);
+// the table's plan, made within the table's OPEN: a refused sweep fails that statement.
+table::PlannedTable plan_run_table(const parameters::RunParameters& p);
 
 // Runs `steps` (which return the exit status) and ends the run: a Failure goes to fail_run with
 // its diagnostic. Every step that can run out of memory does so within a statement; should

@@ -1,7 +1,6 @@
 #include "run/spice.hpp"
 
 #include "files/channels.hpp"
-#include "parameters/parameter_reader.hpp"
 #include "run/run.hpp"
 #include "table/table_plan.hpp"
 #include "words/diagnostic.hpp"
@@ -12,32 +11,18 @@ namespace {
 
 using parameters::parameter_file_name;
 
-// No file a run could read by the name: a run writes the defaults there, or fails when
-// something it cannot read holds the name (a folder), which an open that creates nothing shows.
-parameters::RunParameters defaults_where_a_run_writes_them(files::Channels& channels) {
-    if (channels.open_file(parameters::parameter_file_channel, parameter_file_name,
-                           files::Direction::output, files::IfAbsent::leave_absent)) {
-        channels.close_file(parameters::parameter_file_channel);
-    }
-    return parameters::default_parameters();
-}
-
+// The parameters a run takes: the file's, or, where there is none, the defaults.
 parameters::RunParameters run_parameters(files::Channels& channels) {
-    if (!channels.file_exists(parameter_file_name)) {
-        return defaults_where_a_run_writes_them(channels);
+    if (channels.file_exists(parameter_file_name)) {
+        return read_parameters(channels);
     }
-    const parameters::ParameterReading reading = parameters::read_parameter_file(channels);
-    if (reading.failure) {
-        throw reading.failure->run_failure;
-    }
-    return reading.values;
+    open_where_defaults_go(channels);
+    return parameters::default_parameters();
 }
 
 int spice_steps(files::Channels& channels) {
     const parameters::RunParameters p = run_parameters(channels);
-    const table::PlannedTable planned = files::within(table_open_statement, [&p] {
-        return table::plan_table(parameters::model_parameters(p), parameters::sweep_parameters(p));
-    });
+    const table::PlannedTable planned = plan_run_table(p);
     if (planned.refusal) {
         return channels.fail_run(words::diagnostic(*planned.refusal, table_open_statement).text());
     }

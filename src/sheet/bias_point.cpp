@@ -66,7 +66,8 @@ BiasResults bias_results(const model::ModelParameters& model, const BiasInputs& 
         r.gm_over_ID = r.gm_mS / r.ID_mA;
     }
     if (in.VDD && in.RD && *in.VDD > 0.0 && *in.RD > 0.0) {
-        const double VD = load_line_halvings_of(model, in.VG, *in.VDD, *in.RD).back().mid;
+        r.load_line = load_line_halvings_of(model, in.VG, *in.VDD, *in.RD);
+        const double VD = r.load_line->back().mid;
         r.operating_point = LoadLinePoint{VD, drain_current_mA(model, VD, in.VG)};
     }
     return r;
@@ -91,34 +92,44 @@ std::vector<TransferPoint> transfer_curve(const parameters::RunParameters& p, do
 
 namespace {
 
+bool finite(double x) {
+    return std::isfinite(x);
+}
+
 bool finite(std::optional<double> x) {
     return !x || std::isfinite(*x);
 }
 
+bool finite(const BiasResults& r) {
+    const bool load_line_finite =
+        !r.load_line || std::all_of(r.load_line->begin(), r.load_line->end(), [](const Halving& h) {
+            return finite(h.lo) && finite(h.hi) && finite(h.mid) && finite(h.g);
+        });
+    return finite(r.ID_mA) && finite(r.VDsat) && finite(r.gm_mS) && finite(r.gds_uS) &&
+           finite(r.ro_kilohm) && finite(r.gm_over_ID) && finite(r.gain) && load_line_finite &&
+           (!r.operating_point ||
+            (finite(r.operating_point->VD) && finite(r.operating_point->ID_mA)));
+}
+
 }  // namespace
 
-bool finite_bias(const parameters::RunParameters& p, const BiasInputs& in) {
-    const model::ModelParameters model = parameters::model_parameters(p);
-    const double values[] = {p.VTransition, p.V_DS_Early, p.K_conductance_parameter, p.VGDelta,
-                             in.VG,         in.VD,        highest_gate_voltage(p)};
-    if (!std::all_of(std::begin(values), std::end(values),
-                     [](double x) { return std::isfinite(x); }) ||
-        p.V_DS_Early == 0.0 || !finite(in.VDD) || !finite(in.RD)) {
-        return false;
+std::optional<BiasSheetValues> bias_sheet_values(const parameters::RunParameters& p,
+                                                 const BiasInputs& in) {
+    BiasSheetValues v{in, bias_results(parameters::model_parameters(p), in),
+                      highest_gate_voltage(p), transfer_curve(p, in.VD)};
+    const double numbers[] = {p.VTransition, p.V_DS_Early, p.K_conductance_parameter,
+                              p.VGDelta,     in.VG,        in.VD,
+                              v.highest_VG};
+    const bool all_finite =
+        std::all_of(std::begin(numbers), std::end(numbers), [](double x) { return finite(x); }) &&
+        finite(in.VDD) && finite(in.RD) && finite(v.results) &&
+        std::all_of(v.transfer.begin(), v.transfer.end(), [](const TransferPoint& t) {
+            return finite(t.VG) && finite(t.ID_mA) && finite(t.gm_mS);
+        });
+    if (!all_finite || p.V_DS_Early == 0.0) {
+        return std::nullopt;
     }
-    const BiasResults r = bias_results(model, in);
-    const bool results_finite =
-        std::isfinite(r.ID_mA) && std::isfinite(r.VDsat) && std::isfinite(r.gm_mS) &&
-        std::isfinite(r.gds_uS) && finite(r.ro_kilohm) && finite(r.gm_over_ID) && finite(r.gain) &&
-        (!r.operating_point ||
-         (std::isfinite(r.operating_point->VD) && std::isfinite(r.operating_point->ID_mA)));
-    if (!results_finite) {
-        return false;
-    }
-    const std::vector<TransferPoint> transfer = transfer_curve(p, in.VD);
-    return std::all_of(transfer.begin(), transfer.end(), [](const TransferPoint& t) {
-        return std::isfinite(t.VG) && std::isfinite(t.ID_mA) && std::isfinite(t.gm_mS);
-    });
+    return v;
 }
 
 }  // namespace mosfet::sheet

@@ -35,21 +35,6 @@ struct LoadLinePoint {
     double ID_mA = 0.0;
 };
 
-struct BiasResults {
-    BiasRegion region = BiasRegion::cut_off;
-    double ID_mA = 0.0;
-    double VDsat = 0.0;  // VG - VT
-    double gm_mS = 0.0;
-    double gds_uS = 0.0;
-    std::optional<double> ro_kilohm;   // 1000 / gds_uS; none where gds is 0
-    std::optional<double> gm_over_ID;  // gm_mS / ID_mA, in 1/V; none where ID is 0
-    std::optional<double> gain;        // gm_mS * ro_kilohm; none where gds is 0
-    // Where the load line meets the curve of VG, when a load line is given with VDD > 0, RD > 0.
-    std::optional<LoadLinePoint> operating_point;
-};
-
-BiasResults bias_results(const model::ModelParameters& model, const BiasInputs& inputs);
-
 // The load line ID = (VDD - VD) / RD meets the curve of VG where
 //   g(VD) = ID_mA(VD) - ((VDD - VD) / RD)
 // changes sign. g(0) = -VDD / RD < 0 and g(VDD) = ID_mA(VDD) >= 0, and g rises with VD, so
@@ -66,9 +51,26 @@ struct Halving {
     double g = 0.0;
 };
 
-// The halvings, for VDD > 0 and RD > 0; the operating point is the last one's mid.
+// The halvings, for VDD > 0 and RD > 0.
 std::array<Halving, load_line_halvings> load_line_halvings_of(const model::ModelParameters& model,
                                                               double VG, double VDD, double RD);
+
+struct BiasResults {
+    BiasRegion region = BiasRegion::cut_off;
+    double ID_mA = 0.0;
+    double VDsat = 0.0;  // VG - VT
+    double gm_mS = 0.0;
+    double gds_uS = 0.0;
+    std::optional<double> ro_kilohm;   // 1000 / gds_uS; none where gds is 0
+    std::optional<double> gm_over_ID;  // gm_mS / ID_mA, in 1/V; none where ID is 0
+    std::optional<double> gain;        // gm_mS * ro_kilohm; none where gds is 0
+    // With a load line given with VDD > 0 and RD > 0: its halvings, and where it meets the curve
+    // of VG, the last halving's mid.
+    std::optional<std::array<Halving, load_line_halvings>> load_line;
+    std::optional<LoadLinePoint> operating_point;
+};
+
+BiasResults bias_results(const model::ModelParameters& model, const BiasInputs& inputs);
 
 // The drain current in mA: drain_current(VD, VG) * 1000, one rounded product as in the table.
 double drain_current_mA(const model::ModelParameters& model, double VD, double VG);
@@ -89,8 +91,17 @@ double highest_gate_voltage(const parameters::RunParameters& parameters);
 
 std::vector<TransferPoint> transfer_curve(const parameters::RunParameters& parameters, double VD);
 
-// True when every value the sheet shows is a finite number: a spreadsheet holds no infinity and
-// no NaN.
-bool finite_bias(const parameters::RunParameters& parameters, const BiasInputs& inputs);
+// Everything the Bias point sheet stores, computed once.
+struct BiasSheetValues {
+    BiasInputs inputs;
+    BiasResults results;
+    double highest_VG = 0.0;
+    std::vector<TransferPoint> transfer;  // at inputs.VD
+};
+
+// The sheet's values, or nothing where a spreadsheet cannot hold one of them (it holds no
+// infinity and no NaN) or where its formulas divide by a V_DS_Early of 0.
+std::optional<BiasSheetValues> bias_sheet_values(const parameters::RunParameters& parameters,
+                                                 const BiasInputs& inputs);
 
 }  // namespace mosfet::sheet

@@ -78,11 +78,11 @@ std::string parameter_cell(std::size_t index) {
            cell(static_cast<std::uint32_t>(index + 1), 1);
 }
 
-constexpr std::size_t VT_index = 0;
-constexpr std::size_t VA_index = 1;
-constexpr std::size_t K_index = 2;
-constexpr std::size_t VGDelta_index = 3;
-constexpr std::size_t NVGate_index = 4;
+constexpr std::size_t VT_index = parameters::index_of("VTransition");
+constexpr std::size_t VA_index = parameters::index_of("V_DS_Early");
+constexpr std::size_t K_index = parameters::index_of("K_conductance_parameter");
+constexpr std::size_t VGDelta_index = parameters::index_of("VGDelta");
+constexpr std::size_t NVGate_index = parameters::index_of("NVGate");
 
 const ModelCells& model_cells() {
     static const ModelCells cells{parameter_cell(VT_index), parameter_cell(VA_index),
@@ -142,17 +142,15 @@ void inputs(Cells& c, const BiasInputs& in) {
     c.line(VDD_row, words::VDD_line);
     c.line(RD_row, words::RD_line);
     // An empty input still shows where to type.
-    c.add(VDD_row, value_column,
-          in.VDD ? std::variant<double, std::string, Formula>(*in.VDD)
-                 : std::variant<double, std::string, Formula>(text("")),
-          CellLook::input);
-    c.add(RD_row, value_column,
-          in.RD ? std::variant<double, std::string, Formula>(*in.RD)
-                : std::variant<double, std::string, Formula>(text("")),
-          CellLook::input);
+    for (const auto& [row, value] : {std::pair{VDD_row, in.VDD}, {RD_row, in.RD}}) {
+        c.add(row, value_column,
+              value ? std::variant<double, std::string, Formula>(*value)
+                    : std::variant<double, std::string, Formula>(text("")),
+              CellLook::input);
+    }
 }
 
-void results(Cells& c, const parameters::RunParameters& p, const BiasResults& r) {
+void results(Cells& c, double highest_VG, const BiasResults& r) {
     const ModelCells& m = model_cells();
     const std::string VG = value_cell(VG_row);
     const std::string VD = value_cell(VD_row);
@@ -199,7 +197,7 @@ void results(Cells& c, const parameters::RunParameters& p, const BiasResults& r)
     c.formula(highest_VG_row, value_column,
               "MAX(" + m.VT + "," + m.VT + "+(" + parameter_cell(NVGate_index) + "*" +
                   parameter_cell(VGDelta_index) + "))",
-              highest_gate_voltage(p));
+              highest_VG);
     c.add(load_line_given_row, label_column, text(words::load_line_given_label));
     const std::string VDD = value_cell(VDD_row);
     const std::string RD = value_cell(RD_row);
@@ -252,7 +250,7 @@ void chart_points(Cells& c, const BiasInputs& in, const BiasResults& r) {
     }
 }
 
-void transfer_block(Cells& c, const parameters::RunParameters& p, const BiasInputs& in) {
+void transfer_block(Cells& c, const std::vector<TransferPoint>& points) {
     const ModelCells& m = model_cells();
     const std::uint16_t columns[] = {transfer_VG, transfer_ID, transfer_gm};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -261,7 +259,6 @@ void transfer_block(Cells& c, const parameters::RunParameters& p, const BiasInpu
     const std::string VD = value_cell(VD_row);
     const std::string step = "((" + value_cell(highest_VG_row) + "-" + m.VT + ")/" +
                              std::to_string(transfer_steps) + ")";
-    const std::vector<TransferPoint> points = transfer_curve(p, in.VD);
     for (std::uint32_t k = 0; k < points.size(); ++k) {
         const std::uint32_t row = k + 1;
         const std::string VG = cell(row, transfer_VG);
@@ -272,17 +269,16 @@ void transfer_block(Cells& c, const parameters::RunParameters& p, const BiasInpu
     }
 }
 
-void halving_block(Cells& c, const parameters::RunParameters& p, const BiasInputs& in, bool given) {
+// Without a load line every cell stores an empty result.
+void halving_block(Cells& c, const BiasResults& r) {
     const ModelCells& m = model_cells();
     const std::uint16_t columns[] = {halving_lo, halving_hi, halving_mid, halving_g};
     for (std::size_t k = 0; k < 4; ++k) {
         c.add(0, columns[k], text(words::halving_headings[k]), CellLook::heading);
     }
-    std::array<Halving, load_line_halvings> halvings{};
-    if (given) {
-        halvings = load_line_halvings_of(parameters::model_parameters(p), in.VG, *in.VDD, *in.RD);
-    }
-    const auto result = [&](double x) {
+    const std::array<Halving, load_line_halvings> halvings =
+        r.load_line.value_or(std::array<Halving, load_line_halvings>{});
+    const auto result = [given = r.load_line.has_value()](double x) {
         return given ? std::variant<double, std::string>(x)
                      : std::variant<double, std::string>(text(""));
     };
@@ -323,15 +319,13 @@ void halving_block(Cells& c, const parameters::RunParameters& p, const BiasInput
 
 }  // namespace
 
-std::vector<SheetCell> bias_sheet_cells(const parameters::RunParameters& parameters,
-                                        const BiasInputs& inputs) {
-    const BiasResults r = bias_results(parameters::model_parameters(parameters), inputs);
+std::vector<SheetCell> bias_sheet_cells(const BiasSheetValues& values) {
     Cells c;
-    sheet::inputs(c, inputs);
-    results(c, parameters, r);
-    chart_points(c, inputs, r);
-    transfer_block(c, parameters, inputs);
-    halving_block(c, parameters, inputs, r.operating_point.has_value());
+    sheet::inputs(c, values.inputs);
+    results(c, values.highest_VG, values.results);
+    chart_points(c, values.inputs, values.results);
+    transfer_block(c, values.transfer);
+    halving_block(c, values.results);
     return c.take();
 }
 

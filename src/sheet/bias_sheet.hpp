@@ -15,8 +15,7 @@
 
 namespace mosfet::sheet {
 
-std::vector<SheetCell> bias_sheet_cells(const parameters::RunParameters& parameters,
-                                        const BiasInputs& inputs);
+std::vector<SheetCell> bias_sheet_cells(const BiasSheetValues& values);
 std::vector<ColumnWidth> bias_sheet_widths();
 
 // The bias point, the load line and the operating point, for the Curves chart.

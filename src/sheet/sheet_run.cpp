@@ -82,19 +82,15 @@ WorkbookChart workbook_chart(const companions::ChartPlan& plan) {
     return chart;
 }
 
-// The bias point of a table that the parameter file gives, when a spreadsheet can hold its
-// values.
-std::optional<BiasInputs> bias_of(const companions::TableReading& table,
-                                  const companions::ChartPlan& plan) {
+// The Bias point sheet's values for a table that the parameter file gives, when a spreadsheet can
+// hold them.
+std::optional<BiasSheetValues> bias_of(const companions::TableReading& table,
+                                       const companions::ChartPlan& plan) {
     if (!table.described()) {
         return std::nullopt;
     }
     const parameters::RunParameters& p = table.beside().reading.values;
-    const BiasInputs inputs = default_bias(p, plan.x_max.value_or(0.0));
-    if (!finite_bias(p, inputs)) {
-        return std::nullopt;
-    }
-    return inputs;
+    return bias_sheet_values(p, default_bias(p, plan.x_max.value_or(0.0)));
 }
 
 // The workbook of the table, and the closing line.
@@ -129,7 +125,7 @@ std::string write_workbook(SheetCalls calls, const std::string& path) {
                                                           words::Output::workbook)) {
         tell(calls.streams, note);
     }
-    const std::optional<BiasInputs> bias = bias_of(table, plan);
+    const std::optional<BiasSheetValues> bias = bias_of(table, plan);
     if (table.described()) {
         std::vector<words::ParameterSheetLine> below;
         const model::ModelParameters model =
@@ -144,9 +140,7 @@ std::string write_workbook(SheetCalls calls, const std::string& path) {
     }
     WorkbookChart curves = workbook_chart(plan);
     if (bias) {
-        workbook.worksheet(words::bias_sheet_name,
-                           bias_sheet_cells(table.beside().reading.values, *bias),
-                           bias_sheet_widths());
+        workbook.worksheet(words::bias_sheet_name, bias_sheet_cells(*bias), bias_sheet_widths());
         for (WorkbookSeries& series : bias_series()) {
             curves.series.push_back(std::move(series));
         }

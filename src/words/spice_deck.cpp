@@ -1,7 +1,5 @@
 #include "words/spice_deck.hpp"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
 #include "table/sweep_passes.hpp"
@@ -13,20 +11,13 @@ namespace {
 using parameters::parameter_table;
 
 // The indices of parameter_table.
-constexpr std::size_t VTransition = 0;
-constexpr std::size_t V_DS_Early = 1;
-constexpr std::size_t K_conductance_parameter = 2;
-constexpr std::size_t VGDelta = 3;
-constexpr std::size_t NVGate = 4;
-constexpr std::size_t VDDelta = 5;
-constexpr std::size_t VDmax = 6;
-
-// The shortest text that reads back as the same binary64: 0.0016, 1e-15, -1.5, 20.
-std::string number(double x) {
-    std::array<char, 32> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), x).ptr;
-    return {digits.data(), end};
-}
+constexpr std::size_t VTransition = parameters::index_of("VTransition");
+constexpr std::size_t V_DS_Early = parameters::index_of("V_DS_Early");
+constexpr std::size_t K_conductance_parameter = parameters::index_of("K_conductance_parameter");
+constexpr std::size_t VGDelta = parameters::index_of("VGDelta");
+constexpr std::size_t NVGate = parameters::index_of("NVGate");
+constexpr std::size_t VDDelta = parameters::index_of("VDDelta");
+constexpr std::size_t VDmax = parameters::index_of("VDmax");
 
 SpiceRefusal refusal(SpiceRefusalCause cause, std::size_t parameter, double value) {
     return {cause, parameter, value};
@@ -81,7 +72,7 @@ std::string where(std::size_t parameter) {
 
 std::string with_unit(double value, std::size_t parameter) {
     const std::string_view unit = parameter_table[parameter].unit;
-    return unit.empty() ? number(value) : number(value) + " " + std::string(unit);
+    return unit.empty() ? shortest_number(value) : shortest_number(value) + " " + std::string(unit);
 }
 
 // "*   VTransition             2 V"
@@ -98,9 +89,10 @@ std::string parameter_comment(const parameters::RunParameters& p, std::size_t i)
 // "dc VD 0 6.049999999999995 0.1 VG 2 8.5 1": a stop half a step past the last voltage.
 std::string dc_line(const table::PassSpan& pass, double drain_step, double first_gate,
                     double last_gate, double gate_step) {
-    return "dc VD " + number(pass.first) + " " + number(pass.last + drain_step / 2.0) + " " +
-           number(drain_step) + " VG " + number(first_gate) + " " +
-           number(last_gate + gate_step / 2.0) + " " + number(gate_step);
+    return "dc VD " + shortest_number(pass.first) + " " +
+           shortest_number(pass.last + drain_step / 2.0) + " " + shortest_number(drain_step) +
+           " VG " + shortest_number(first_gate) + " " +
+           shortest_number(last_gate + gate_step / 2.0) + " " + shortest_number(gate_step);
 }
 
 }  // namespace
@@ -138,9 +130,9 @@ std::optional<SpiceRefusal> spice_refusal(const parameters::RunParameters& param
 }
 
 std::string spice_model_line(const model::ModelParameters& model) {
-    return ".model mosfet_vi NMOS (LEVEL=1 VTO=" + number(model.VTransition) +
-           " KP=" + number(2.0 * model.K_conductance_parameter) +
-           " LAMBDA=" + number(1.0 / model.V_DS_Early) + " GAMMA=0 IS=0)";
+    return ".model mosfet_vi NMOS (LEVEL=1 VTO=" + shortest_number(model.VTransition) +
+           " KP=" + shortest_number(2.0 * model.K_conductance_parameter) +
+           " LAMBDA=" + shortest_number(1.0 / model.V_DS_Early) + " GAMMA=0 IS=0)";
 }
 
 std::vector<std::string> spice_deck(const parameters::RunParameters& p,
@@ -251,9 +243,9 @@ std::string spice_refusal_line(const SpiceRefusal& r) {
         case SpiceRefusalCause::high_gate_voltage:
             break;
     }
-    return line + "the last gate voltage, VTransition + NVGate*VGDelta, is " + number(r.value) +
-           " V: the deck's sweeps keep within 1e6 V of 0; make " + where(NVGate) + " or " +
-           where(VGDelta) + " smaller";
+    return line + "the last gate voltage, VTransition + NVGate*VGDelta, is " +
+           shortest_number(r.value) + " V: the deck's sweeps keep within 1e6 V of 0; make " +
+           where(NVGate) + " or " + where(VGDelta) + " smaller";
 }
 
 }  // namespace mosfet::words

@@ -39,6 +39,12 @@ std::string grouped_count(std::int64_t n) {
     return grouped;
 }
 
+std::string shortest_number(double x) {
+    std::array<char, 32> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), x).ptr;
+    return {digits.data(), end};
+}
+
 std::string counted(std::int64_t n, std::string_view singular, std::string_view plural) {
     return count_text(n).append(" ").append(n == 1 ? singular : plural);
 }

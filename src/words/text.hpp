@@ -21,6 +21,10 @@ std::string count_text(std::int64_t n);
 //   1048576 -> "1,048,576";  255 -> "255"
 std::string grouped_count(std::int64_t n);
 
+// The shortest text that reads back as the same binary64, as C++'s to_chars gives it.
+//   0.0016 -> "0.0016";  0.0008 -> "8e-04";  -1.5 -> "-1.5";  20.0 -> "20"
+std::string shortest_number(double x);
+
 // "1 curve", "2 curves": the count and the word, agreeing in number.
 std::string counted(std::int64_t n, std::string_view singular, std::string_view plural);
 

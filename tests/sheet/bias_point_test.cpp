@@ -139,7 +139,7 @@ TEST(BiasPoint, TheTransferCurveRunsFromTheThresholdToTheHighestGateVoltage) {
 TEST(BiasPoint, IsLeftOutWhereASpreadsheetCannotHoldItsValues) {
     const double inf = std::numeric_limits<double>::infinity();
     const BiasInputs in = default_bias(defaults, 20.0);
-    EXPECT_TRUE(finite_bias(defaults, in));
+    EXPECT_TRUE(bias_sheet_values(defaults, in));
     const struct {
         const char* what;
         double parameters::RunParameters::*field;
@@ -155,7 +155,7 @@ TEST(BiasPoint, IsLeftOutWhereASpreadsheetCannotHoldItsValues) {
     for (const auto& c : cases) {
         parameters::RunParameters p = defaults;
         p.*c.field = c.value;
-        EXPECT_FALSE(finite_bias(p, in)) << c.what;
+        EXPECT_FALSE(bias_sheet_values(p, in)) << c.what;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "sheet/bias_point.hpp"
 #include "support/run_files.hpp"
 #include "support/tool_runner.hpp"
+#include "words/text.hpp"
 
 namespace mosfet::sheet {
 namespace {
@@ -291,9 +292,9 @@ class BiasPointInCalc : public testing::Test {
             {"B2", in.VG}, {"B3", in.VD}, {"B4", in.VDD}, {"B5", in.RD}};
         for (const auto& [cell, value] : inputs) {
             const std::regex old("<c r=\"" + std::string(cell) + "\"[^>]*?(/>|>.*?</c>)");
-            const std::string typed =
-                value ? "<c r=\"" + std::string(cell) + "\"><v>" + shortest(*value) + "</v></c>"
-                      : "";
+            const std::string typed = value ? "<c r=\"" + std::string(cell) + "\"><v>" +
+                                                  words::shortest_number(*value) + "</v></c>"
+                                            : "";
             xml = std::regex_replace(xml, old, typed, std::regex_constants::format_first_only);
         }
         xml = std::regex_replace(xml, std::regex("</f><v>[^<]*</v>"), "</f><v></v>");
@@ -312,12 +313,6 @@ class BiasPointInCalc : public testing::Test {
             rows.push_back(split(line, '\t'));
         }
         return rows;
-    }
-
-    static std::string shortest(double x) {
-        std::array<char, 32> text{};
-        const auto end = std::to_chars(text.data(), text.data() + text.size(), x).ptr;
-        return {text.data(), end};
     }
 
     static constexpr const char* bias_sheet_part = "xl/worksheets/sheet3.xml";
